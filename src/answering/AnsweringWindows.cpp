@@ -1,0 +1,5 @@
+#include "AnsweringWindows.h"
+
+#include "app/WindowRegistry.h"
+
+void registerAnsweringWindows(WindowRegistry&) {}

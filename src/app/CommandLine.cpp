@@ -1,0 +1,80 @@
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+CommandLine CommandLine::parse(const QStringList& arguments, const QString& executableDir,
+                               const QProcessEnvironment& env)
+{
+    CommandLine cl;
+    cl.settings.programDir = executableDir;
+    cl.settings.resultsDir = env.value(QStringLiteral("ORLIVANE_RESULTS_DIR"));
+    if (cl.settings.resultsDir.isEmpty())
+        cl.settings.resultsDir = Settings::defaultResultsDir();
+    if (env.contains(QStringLiteral("ORLIVANE_DB_PASSWORD")))
+        cl.settings.dbPassword = env.value(QStringLiteral("ORLIVANE_DB_PASSWORD"));
+
+    auto fail = [&cl](const QString& message) {
+        cl.action = Action::Error;
+        cl.error = message;
+        return cl;
+    };
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString arg = arguments[i];
+        QString value;
+        bool hasValue = false;
+        const int eq = arg.indexOf(QLatin1Char('='));
+        if (arg.startsWith(QStringLiteral("--")) && eq > 0) {
+            value = arg.mid(eq + 1);
+            arg = arg.left(eq);
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= arguments.size())
+                return false;
+            value = arguments[++i];
+            return true;
+        };
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            cl.action = Action::Help;
+        } else if (arg == QLatin1String("--version")) {
+            if (cl.action != Action::Help)
+                cl.action = Action::Version;
+        } else if (arg == QLatin1String("--admin")) {
+            cl.settings.adminFirst = true;
+        } else if (arg == QLatin1String("--dir")) {
+            if (!takeValue() || value.isEmpty())
+                return fail(QStringLiteral("选项 --dir 需要一个文件夹。"));
+            cl.settings.programDir = QDir(value).absolutePath();
+        } else if (arg == QLatin1String("--results-dir")) {
+            if (!takeValue() || value.isEmpty())
+                return fail(QStringLiteral("选项 --results-dir 需要一个文件夹。"));
+            cl.settings.resultsDir = QDir(value).absolutePath();
+        } else {
+            return fail(QStringLiteral("未知的选项：%1").arg(arguments[i]));
+        }
+    }
+    return cl;
+}
+
+QString CommandLine::usage()
+{
+    return QStringLiteral(
+        "用法: orlivane [选项]\n"
+        "Orlivane 理论题训练及模拟考试程序。\n"
+        "\n"
+        "选项:\n"
+        "  --dir DIR           程序文件夹（存放题库 vexa.mdb），默认为程序所在文件夹\n"
+        "  --results-dir DIR   考试结果文件夹（也可用环境变量 ORLIVANE_RESULTS_DIR）\n"
+        "  --admin             先打开管理员登录窗口\n"
+        "  --help              显示本帮助并退出\n"
+        "  --version           显示版本并退出\n"
+        "\n"
+        "环境变量:\n"
+        "  ORLIVANE_DB_PASSWORD  题库和考试结果文件的数据库密码\n"
+        "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n");
+}
+
+QString CommandLine::version() { return QStringLiteral("orlivane 0.1.0"); }

@@ -1,0 +1,67 @@
+#include "answering/AnsweringWindows.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/Context.h"
+#include "app/WindowRegistry.h"
+#include "candidate/CandidateWindows.h"
+#include "exam/ExamWindows.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/SingleInstance.h"
+#include "store/SharedState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString exeDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const CommandLine cl =
+        CommandLine::parse(arguments, exeDir, QProcessEnvironment::systemEnvironment());
+    switch (cl.action) {
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs((CommandLine::version() + '\n').toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fputs((cl.error + QStringLiteral("\n请用 --help 查看用法。\n")).toLocal8Bit().constData(),
+                   stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orlivane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::setUpChineseInterface(app);
+
+    SharedState state;
+    state.settings = cl.settings;
+    platform::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    platform::SystemClock clock;
+    platform::SingleInstance instance(state.settings.lockPath.isEmpty()
+                                          ? platform::SingleInstance::defaultLockPath()
+                                          : state.settings.lockPath);
+    WindowRegistry windows;
+    Context context{state, dialogs, clock, windows, instance};
+    windows.setContext(&context);
+    registerCandidateWindows(windows);
+    registerExamWindows(windows);
+    registerAnsweringWindows(windows);
+    QObject::connect(&windows, &WindowRegistry::programEnded, &app,
+                     [](int code) { QCoreApplication::exit(code); });
+
+    windows.show(QStringLiteral("Frm_Start"));
+    if (windows.hasEnded())
+        return windows.exitCode();
+    return QApplication::exec();
+}

@@ -1,0 +1,5 @@
+#include "CandidateWindows.h"
+
+#include "app/WindowRegistry.h"
+
+void registerCandidateWindows(WindowRegistry&) {}

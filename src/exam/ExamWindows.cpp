@@ -1,0 +1,10 @@
+#include "ExamWindows.h"
+
+#include "FrmExam.h"
+#include "app/WindowRegistry.h"
+
+void registerExamWindows(WindowRegistry& windows)
+{
+    windows.registerWindow(QStringLiteral("Frm_Exam"),
+                           [](Context& c) -> Form* { return new Frm_Exam(c); });
+}

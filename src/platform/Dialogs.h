@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+enum class Icon { None, Warning, Error, Information };
+enum class Buttons { Ok, YesNo, OkCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Every message and input box of the program goes through this interface, so that tests can
+// script the answers and read back what was shown.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A box without a title of its own passes an empty title and is shown as "Orlivane".
+    virtual Answer message(const QString& text, const QString& title = {}, Icon icon = Icon::None,
+                           Buttons buttons = Buttons::Ok) = 0;
+
+    // Returns the entered text, or nothing when the box was cancelled. A password box echoes '*'.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
+                                         const QString& initial = {}, bool password = false) = 0;
+
+    static QString titleOrDefault(const QString& title);
+};
+
+// Real Qt boxes, parented to the active window.
+class QtDialogs : public Dialogs
+{
+public:
+    Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& initial, bool password) override;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "WindowStyle.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+constexpr char kStripped[] = "orlivaneButtonsStripped";
+}
+
+void StripWindowButtons(QWidget* window)
+{
+    const Qt::WindowFlags wanted =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (window->windowFlags() != wanted) {
+        // Changing the flags of a visible window hides it; show it again in place.
+        const bool visible = window->isVisible();
+        window->setWindowFlags(wanted);
+        if (visible)
+            window->show();
+    }
+    window->setProperty(kStripped, true);
+}
+
+bool hasStrippedButtons(const QWidget* window)
+{
+    return window->property(kStripped).toBool();
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Removes the system menu, minimise and maximise buttons from a top-level window. Such a window
+// also ignores close requests from the window manager, so an exam cannot be closed by accident.
+// Safe to call again on every timer tick: it changes nothing once applied.
+void StripWindowButtons(QWidget* window);
+bool hasStrippedButtons(const QWidget* window);
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "BankWriter.h"
+
+#include "Connection.h"
+#include "PasswordHash.h"
+#include "SharedState.h"
+
+namespace BankWriter {
+
+QString questionId(int type, int sequence)
+{
+    return QString::number(type) + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+}
+
+void addQuestion(Connection& c, const Question& q)
+{
+    QVector<QVariant> values{q.subjectid, q.section, q.content, q.key};
+    for (int i = 0; i < 5; ++i)
+        values << q.options.value(i);
+    c.execute(QStringLiteral("INSERT INTO subjects(subjectid,Section,Content,SubjectKey,selectA,"
+                             "selectB,selectC,selectD,selectE,Choosen) "
+                             "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,0)"),
+              values);
+}
+
+void addUser(Connection& c, int userid, const QString& name, const QString& password,
+             const QString& faculty)
+{
+    c.execute(QStringLiteral("INSERT INTO UserEdit(userid,UserName,userpassword,Faculty) "
+                             "VALUES(?1,?2,?3,?4)"),
+              {userid, name, PasswordHash::hash(password), faculty});
+}
+
+void setPaper(Connection& c, const PaperConfig& p, const QString& startPassword, bool keyDisp)
+{
+    c.execute(QStringLiteral("DELETE FROM paper"));
+    c.execute(QStringLiteral("INSERT INTO paper(Biaoti,SCNo,SMNo,SJNo,STNo,ZNo,SCfs,SMfs,SJfs,"
+                             "STfs,ZFjs,JSsj,LxKs,mima,KeyDisp) "
+                             "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)"),
+              {p.Biaoti, p.SCNo, p.SMNo, p.SJNo, p.STNo, p.ZNo, p.SCfs, p.SMfs, p.SJfs, p.STfs,
+               p.ZFjs ? 1 : 0, p.JSsj, p.LxKs ? 1 : 0, PasswordHash::hash(startPassword),
+               keyDisp ? 1 : 0});
+}
+
+} // namespace BankWriter

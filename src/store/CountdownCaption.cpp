@@ -1,0 +1,87 @@
+#include "CountdownCaption.h"
+
+#include "SharedState.h"
+
+namespace {
+const QString kExamNotice = QStringLiteral("  时间已经超过，请立刻结束考试！");
+}
+
+CountdownStyle CountdownStyle::examWindow()
+{
+    const QString exam = QStringLiteral("  时间超过，请结束考试！");
+    const QString practice = QStringLiteral("  时间已经超过，请结束练习！");
+    return {QString(),           QStringLiteral("   "), QStringLiteral("   "),
+            QStringLiteral(" 现已用时："), exam, practice, exam, practice};
+}
+
+CountdownStyle CountdownStyle::questionWindow()
+{
+    return {QStringLiteral("   "),
+            QStringLiteral("      "),
+            QStringLiteral("    "),
+            QStringLiteral(" 现在已用时："),
+            kExamNotice,
+            QStringLiteral("  时间已经超过，要结束练习！"),
+            kExamNotice,
+            QStringLiteral("  时间已经超过，请结束练习！")};
+}
+
+CountdownStyle CountdownStyle::answerSheet()
+{
+    CountdownStyle s = questionWindow();
+    s.upPracticeNotice = s.downPracticeNotice = QStringLiteral("  时间已经超过，要抓紧时间哦！");
+    return s;
+}
+
+QString CountdownCaption::clockText(qint64 seconds)
+{
+    seconds = ((seconds % 86400) + 86400) % 86400;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 CountdownCaption::secondsOf(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    qint64 seconds = 0;
+    for (const QString& p : parts)
+        seconds = seconds * 60 + p.toLongLong();
+    return seconds;
+}
+
+QString CountdownCaption::tick(SharedState& s, const QDateTime& now)
+{
+    const PaperConfig& c = s.paperConfig;
+    const qint64 elapsed = s.StartTime.secsTo(s.ClockNow);
+    const QString e = clockText(elapsed);
+    const qint64 allowed = secondsOf(s.DurationText);
+    // The notice blinks when the seconds of the previous tick's stamp are odd.
+    const bool blink = s.ClockNow.time().second() % 2 == 1;
+    const QString& no = s.candidate.StudentNo;
+    const QString& name = s.candidate.StudentName;
+    const QString minutes = QString::number(c.JSsj);
+
+    QString caption;
+    if (c.ZFjs) {
+        if (e > s.DurationText)
+            m_notice = c.LxKs ? m_style.upExamNotice : m_style.upPracticeNotice;
+        if (blink)
+            m_notice = QStringLiteral(" ");
+        caption = m_style.upLead + no + ' ' + name + m_style.upGap + QStringLiteral("总共时间为：") +
+                  minutes + QStringLiteral("分钟") + m_style.usedLabel + e + m_notice;
+    } else if (e >= s.DurationText) {
+        m_notice = c.LxKs ? m_style.downExamNotice : m_style.downPracticeNotice;
+        if (blink)
+            m_notice = QStringLiteral(" ");
+        caption = no + ' ' + name + m_style.downGap + QStringLiteral(" 现在已超时：") +
+                  clockText(elapsed - allowed) + m_notice;
+    } else {
+        caption = no + ' ' + name + m_style.downGap + QStringLiteral("总共时间为：") + minutes +
+                  QStringLiteral("分钟") + QStringLiteral(" 现在还剩时：") +
+                  clockText(allowed - elapsed);
+    }
+    s.ClockNow = now;
+    return caption;
+}

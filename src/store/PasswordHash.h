@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Account and start passwords are stored as Argon2id hash strings, never as plain text.
+namespace PasswordHash {
+
+QString hash(const QString& password);
+
+// Exact comparison (letter case and spaces count). A NULL or empty stored value is the empty
+// password.
+bool verify(const QString& stored, const QString& entered);
+
+} // namespace PasswordHash

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Connection.h"
+#include "Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <memory>
+
+// Process-wide settings taken from the command line and the environment.
+struct Settings
+{
+    QString programDir;          // holds vexa.mdb and icon4.ico
+    QString resultsDir;          // where results files are written
+    QString dbPassword = defaultDbPassword();
+    bool adminFirst = false;     // open the administrator login first
+    QString lockPath;            // single-instance lock; empty = the per-user default
+
+    static QString defaultDbPassword() { return QStringLiteral("718264"); }
+    static QString defaultResultsDir();
+};
+
+// Copy of the configuration record.
+struct PaperConfig
+{
+    QString Biaoti;
+    qint16 SCNo = 0, SMNo = 0, SJNo = 0, STNo = 0;
+    qint16 ZNo = 0;
+    qint16 SCfs = 0, SMfs = 0, SJfs = 0, STfs = 0;
+    bool ZFjs = false;
+    qint16 JSsj = 0;
+    bool LxKs = false;
+    QString mima; // the stored hash of the start password
+
+    int totalQuestions() const { return SCNo + SMNo + SJNo + STNo; }
+};
+
+struct Candidate
+{
+    QString StudentNo;
+    QString StudentName;
+};
+
+// The SQLite forms of the program's seven queries.
+struct QueryTexts
+{
+    QString users;
+    QString subjects;
+    QString singleChoice;
+    QString multipleChoice;
+    QString trueFalse;
+    QString fillIn;
+    QString paper;
+};
+
+constexpr int kQuestionSlots = 101; // indices 0 to 100
+
+// The state every window shares. main() creates one and hands it to every window by reference.
+struct SharedState
+{
+    Settings settings;
+
+    Candidate candidate;
+    PaperConfig paperConfig;
+
+    qint32 SCCount = 0;
+    qint32 SMCount = 0;
+    qint16 SJCount = 0;
+    qint16 STCount = 0;
+    qint32 UserCount = 0;
+
+    qint32 PaperIndex = 0;
+    qint32 CurrentQuestion = 0;
+
+    std::array<qint32, kQuestionSlots> QuestionIds{};
+    std::array<QString, kQuestionSlots> AnswerKeys;
+    std::array<QString, kQuestionSlots> MarkFlags;
+    std::array<quint8, kQuestionSlots> ChoiceMasks{};
+    std::array<QString, kQuestionSlots> FillAnswers;
+    std::array<QString, kQuestionSlots> AnswerLetters;
+
+    bool CountdownStarted = false;
+    QDateTime StartTime;
+    QDateTime ClockNow;
+
+    QString DurationHours;
+    QString DurationMinutes;
+    QString DurationText;
+
+    bool ConfigLoaded = false;
+    QString CurrentFaculty;
+    qint32 SettingsPanel = 0;
+    qint32 TotalScore = 0;
+
+    std::unique_ptr<Connection> cnBank;
+    Recordset rsUsers;
+    Recordset rsSubjects;
+    Recordset rsPaper;
+    QueryTexts queries;
+
+    QString bankPath() const;
+    // Closes the question-bank connection and every recordset opened on it.
+    void closeBank();
+};
+
+// Mark texts of the per-question mark array.
+inline const QString kMarked = QStringLiteral("  *");
+inline const QString kUnmarked = QStringLiteral("   ");

@@ -1,0 +1,76 @@
+#include "BankBuilder.h"
+
+#include "store/BankSchema.h"
+#include "store/Connection.h"
+
+#include <QFile>
+
+BankBuilder::BankBuilder()
+{
+    paper.Biaoti = QStringLiteral("测试课程");
+    paper.SCNo = 2;
+    paper.SMNo = 1;
+    paper.SJNo = 1;
+    paper.STNo = 1;
+    paper.ZNo = 2;
+    paper.SCfs = 2;
+    paper.SMfs = 3;
+    paper.SJfs = 1;
+    paper.STfs = 2;
+    paper.ZFjs = false;
+    paper.JSsj = 90;
+    paper.LxKs = true;
+    users = {{QStringLiteral("Guest"), QString(), QStringLiteral("一般用户")},
+             {QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("管理员")}};
+}
+
+QString BankBuilder::keyFor(int type, int sequence)
+{
+    switch (type) {
+    case 1: return QString(QChar(u'A' + (sequence - 1) % 4));
+    case 2: {
+        static const char* keys[] = {"AB", "ACD", "BCE"};
+        return QString::fromLatin1(keys[(sequence - 1) % 3]);
+    }
+    case 3: return sequence % 2 ? QStringLiteral("Y") : QStringLiteral("N");
+    default: return QStringLiteral("答案%1").arg(sequence);
+    }
+}
+
+BankBuilder& BankBuilder::question(int type, int sequence, const QString& key,
+                                   const QString& content, QStringList options)
+{
+    if (options.isEmpty() && (type == 1 || type == 2)) {
+        const int n = type == 1 ? 4 : 5;
+        for (int i = 0; i < n; ++i)
+            options << QStringLiteral("选项%1%2").arg(QChar(u'A' + i)).arg(sequence);
+    }
+    rows.append({BankWriter::questionId(type, sequence), QStringLiteral("第1章"),
+                      content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence)
+                                        : content,
+                      key, options});
+    return *this;
+}
+
+BankBuilder& BankBuilder::questions(int type, int count)
+{
+    for (int s = 1; s <= count; ++s)
+        question(type, s, keyFor(type, s));
+    return *this;
+}
+
+QString BankBuilder::build(const QString& folder, const QString& password) const
+{
+    const QString path = BankSchema::filePath(folder);
+    QFile::remove(path);
+    Connection c(path, password, Connection::Mode::CreateIfMissing);
+    BankSchema::create(c);
+    Transaction t(c);
+    for (int i = 0; i < users.size(); ++i)
+        BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+    for (const auto& q : rows)
+        BankWriter::addQuestion(c, q);
+    BankWriter::setPaper(c, paper, startPassword, keyDisp);
+    t.commit();
+    return path;
+}

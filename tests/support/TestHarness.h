@@ -1,0 +1,41 @@
+#pragma once
+
+#include "BankBuilder.h"
+#include "app/Context.h"
+#include "app/Form.h"
+#include "app/WindowRegistry.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SingleInstance.h"
+#include "store/SharedState.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// One program instance for a test: a temporary program folder with a bank, results folder,
+// shared state, scripted dialogs, settable clock, its own single-instance lock and a window
+// registry with every window of the program registered.
+class TestHarness
+{
+public:
+    explicit TestHarness(const BankBuilder& bank = BankBuilder());
+    ~TestHarness();
+
+    QTemporaryDir dir;
+    SharedState state;
+    platform::ScriptedDialogs dialogs;
+    platform::SettableClock clock;
+    std::unique_ptr<platform::SingleInstance> instance;
+    WindowRegistry windows;
+    std::unique_ptr<Context> context;
+
+    QString programDir() const;
+    QString resultsDir() const;
+
+    // The named child control of a loaded window, or nullptr.
+    template <class T> T* control(const QString& window, const QString& name) const
+    {
+        Form* w = windows.find(window);
+        return w ? w->findChild<T*>(name) : nullptr;
+    }
+};
