@@ -11,8 +11,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const StoreError& error) {
         if (m_dialogs)
-            m_dialogs->message(error.message(), QStringLiteral("数据库错误"),
-                               platform::Icon::Error, platform::Buttons::Ok);
+            m_dialogs->message(error.message(), QStringLiteral("数据库错误"), platform::Icon::Error,
+                               platform::Buttons::Ok);
         return false;
     }
 }

@@ -77,4 +77,7 @@ QString CommandLine::usage()
         "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n");
 }
 
-QString CommandLine::version() { return QStringLiteral("orlivane 0.1.0"); }
+QString CommandLine::version()
+{
+    return QStringLiteral("orlivane 0.1.0");
+}

@@ -14,19 +14,29 @@ QString Dialogs::titleOrDefault(const QString& title)
     return title.isEmpty() ? QStringLiteral("Orlivane") : title;
 }
 
-Answer QtDialogs::message(const QString& text, const QString& title, Icon icon, Buttons buttons)
+Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titleOrDefault(title));
     box.setText(toScreen(text));
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -37,20 +47,24 @@ Answer QtDialogs::message(const QString& text, const QString& title, Icon icon, 
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
 }
 
-std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
-                                        const QString& initial, bool password)
+std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
+                                            const QString& initial, bool password)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        QApplication::activeWindow(), titleOrDefault(title), toScreen(prompt),
-        password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), titleOrDefault(title), toScreen(prompt),
+                              password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

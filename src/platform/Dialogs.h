@@ -17,23 +17,37 @@ public:
     virtual ~Dialogs() = default;
 
     // A box without a title of its own passes an empty title and is shown as "Orlivane".
-    virtual Answer message(const QString& text, const QString& title = {}, Icon icon = Icon::None,
-                           Buttons buttons = Buttons::Ok) = 0;
+    Answer message(const QString& text, const QString& title = {}, Icon icon = Icon::None,
+                   Buttons buttons = Buttons::Ok)
+    {
+        return showMessage(text, title, icon, buttons);
+    }
 
     // Returns the entered text, or nothing when the box was cancelled. A password box echoes '*'.
-    virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
-                                         const QString& initial = {}, bool password = false) = 0;
+    std::optional<QString> input(const QString& prompt, const QString& title = {},
+                                 const QString& initial = {}, bool password = false)
+    {
+        return showInput(prompt, title, initial, password);
+    }
 
     static QString titleOrDefault(const QString& title);
+
+protected:
+    virtual Answer showMessage(const QString& text, const QString& title, Icon icon,
+                               Buttons buttons) = 0;
+    virtual std::optional<QString> showInput(const QString& prompt, const QString& title,
+                                             const QString& initial, bool password) = 0;
 };
 
 // Real Qt boxes, parented to the active window.
 class QtDialogs : public Dialogs
 {
 public:
-    Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& initial, bool password) override;
+protected:
+    Answer showMessage(const QString& text, const QString& title, Icon icon,
+                       Buttons buttons) override;
+    std::optional<QString> showInput(const QString& prompt, const QString& title,
+                                     const QString& initial, bool password) override;
 };
 
 } // namespace platform

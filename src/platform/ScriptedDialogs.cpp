@@ -2,8 +2,8 @@
 
 namespace platform {
 
-Answer ScriptedDialogs::message(const QString& text, const QString& title, Icon icon,
-                                Buttons buttons)
+Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, Icon icon,
+                                    Buttons buttons)
 {
     boxes.append({text, titleOrDefault(title), icon, buttons, false, false});
     if (!answers.isEmpty())
@@ -11,8 +11,8 @@ Answer ScriptedDialogs::message(const QString& text, const QString& title, Icon 
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
-                                              const QString&, bool password)
+std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const QString& title,
+                                                  const QString&, bool password)
 {
     boxes.append({prompt, titleOrDefault(title), Icon::None, Buttons::OkCancel, true, password});
     if (!inputs.isEmpty())

@@ -12,6 +12,8 @@ namespace platform {
 class ScriptedDialogs : public Dialogs
 {
 public:
+    using Dialogs::input;
+    using Dialogs::message;
     struct Box
     {
         QString text;
@@ -22,10 +24,6 @@ public:
         bool password = false;
     };
 
-    Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& initial, bool password) override;
-
     void queueAnswer(Answer a) { answers.enqueue(a); }
     void queueInput(std::optional<QString> text) { inputs.enqueue(std::move(text)); }
 
@@ -35,6 +33,12 @@ public:
     QList<Box> boxes;
     QQueue<Answer> answers;
     QQueue<std::optional<QString>> inputs;
+
+protected:
+    Answer showMessage(const QString& text, const QString& title, Icon icon,
+                       Buttons buttons) override;
+    std::optional<QString> showInput(const QString& prompt, const QString& title,
+                                     const QString& initial, bool password) override;
 };
 
 } // namespace platform

@@ -11,8 +11,7 @@ constexpr char kStripped[] = "orlivaneButtonsStripped";
 
 void StripWindowButtons(QWidget* window)
 {
-    const Qt::WindowFlags wanted =
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const Qt::WindowFlags wanted = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (window->windowFlags() != wanted) {
         // Changing the flags of a visible window hides it; show it again in place.
         const bool visible = window->isVisible();

@@ -20,11 +20,16 @@ QString render(QuestionType type, int mask, const QString& fillAnswer)
     switch (type) {
     case QuestionType::SingleChoice:
         switch (mask) {
-        case 1: return QStringLiteral("A");
-        case 2: return QStringLiteral("B");
-        case 4: return QStringLiteral("C");
-        case 8: return QStringLiteral("D");
-        default: return QStringLiteral(" ");
+        case 1:
+            return QStringLiteral("A");
+        case 2:
+            return QStringLiteral("B");
+        case 4:
+            return QStringLiteral("C");
+        case 8:
+            return QStringLiteral("D");
+        default:
+            return QStringLiteral(" ");
         }
     case QuestionType::MultipleChoice: {
         QString letters;
@@ -34,7 +39,9 @@ QString render(QuestionType type, int mask, const QString& fillAnswer)
         return letters.leftJustified(5, QLatin1Char(' '));
     }
     case QuestionType::TrueFalse:
-        return mask == 1 ? QStringLiteral("Y") : mask == 2 ? QStringLiteral("N") : QStringLiteral(" ");
+        return mask == 1   ? QStringLiteral("Y")
+               : mask == 2 ? QStringLiteral("N")
+                           : QStringLiteral(" ");
     case QuestionType::FillIn:
         return fillAnswer;
     }
@@ -59,6 +66,9 @@ bool matches(const QString& answerText, const QString& key)
     return stripSpaces(answerText).toLower() == stripSpaces(key).toLower();
 }
 
-bool isBlank(const QString& answerText) { return stripSpaces(answerText).isEmpty(); }
+bool isBlank(const QString& answerText)
+{
+    return stripSpaces(answerText).isEmpty();
+}
 
 } // namespace AnswerRules

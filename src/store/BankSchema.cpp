@@ -7,9 +7,15 @@
 
 namespace BankSchema {
 
-QString fileName() { return QStringLiteral("vexa.mdb"); }
+QString fileName()
+{
+    return QStringLiteral("vexa.mdb");
+}
 
-QString filePath(const QString& programDir) { return QDir(programDir).filePath(fileName()); }
+QString filePath(const QString& programDir)
+{
+    return QDir(programDir).filePath(fileName());
+}
 
 const QStringList& subjectsColumns()
 {
@@ -26,7 +32,7 @@ const QStringList& userEditColumns()
 
 const QStringList& paperColumns()
 {
-    static const QStringList c{"Biaoti", "SCNo", "SMNo", "SJNo", "STNo", "ZNo", "SCfs", "SMfs",
+    static const QStringList c{"Biaoti", "SCNo", "SMNo", "SJNo", "STNo", "ZNo",  "SCfs",   "SMfs",
                                "SJfs",   "STfs", "ZFjs", "JSsj", "LxKs", "mima", "KeyDisp"};
     return c;
 }
@@ -47,13 +53,15 @@ namespace {
 void check(Connection& connection, const QString& table, const QStringList& expected)
 {
     if (!connection.tableExists(table))
-        throw StoreError(QStringLiteral("题库文件“%1”缺少数据表“%2”。").arg(connection.path(), table));
+        throw StoreError(
+            QStringLiteral("题库文件“%1”缺少数据表“%2”。").arg(connection.path(), table));
     const QStringList actual = connection.columnNames(table);
     for (int i = 0; i < expected.size(); ++i) {
         if (i >= actual.size() || actual[i].compare(expected[i], Qt::CaseInsensitive) != 0) {
-            throw StoreError(QStringLiteral("题库文件“%1”的数据表“%2”缺少字段“%3”（应为第 %4 列）。")
-                                 .arg(connection.path(), table, expected[i])
-                                 .arg(i + 1));
+            throw StoreError(
+                QStringLiteral("题库文件“%1”的数据表“%2”缺少字段“%3”（应为第 %4 列）。")
+                    .arg(connection.path(), table, expected[i])
+                    .arg(i + 1));
         }
     }
 }

@@ -24,8 +24,8 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
     // password is quoted with every single quote doubled.
     QByteArray pragma = "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "'";
     sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
-    const int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
     const int step = rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
     sqlite3_finalize(stmt);
     if (step != SQLITE_ROW) {
@@ -109,12 +109,15 @@ Statement& Connection::cached(const QString& sql)
 
 Statement::Statement(Connection& connection, const QString& sql) : m_connection(connection)
 {
-    if (sqlite3_prepare_v2(connection.handle(), sql.toUtf8().constData(), -1, &m_stmt,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(connection.handle(), sql.toUtf8().constData(), -1, &m_stmt, nullptr) !=
+        SQLITE_OK)
         connection.fail(QStringLiteral("准备语句"));
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bind(int index, const QVariant& value)
 {
@@ -179,7 +182,10 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
 QString Statement::columnName(int column) const
 {
@@ -189,9 +195,12 @@ QString Statement::columnName(int column) const
 QVariant Statement::column(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
                           sqlite3_column_bytes(m_stmt, column));

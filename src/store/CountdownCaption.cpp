@@ -10,8 +10,14 @@ CountdownStyle CountdownStyle::examWindow()
 {
     const QString exam = QStringLiteral("  时间超过，请结束考试！");
     const QString practice = QStringLiteral("  时间已经超过，请结束练习！");
-    return {QString(),           QStringLiteral("   "), QStringLiteral("   "),
-            QStringLiteral(" 现已用时："), exam, practice, exam, practice};
+    return {QString(),
+            QStringLiteral("   "),
+            QStringLiteral("   "),
+            QStringLiteral(" 现已用时："),
+            exam,
+            practice,
+            exam,
+            practice};
 }
 
 CountdownStyle CountdownStyle::questionWindow()
@@ -69,8 +75,9 @@ QString CountdownCaption::tick(SharedState& s, const QDateTime& now)
             m_notice = c.LxKs ? m_style.upExamNotice : m_style.upPracticeNotice;
         if (blink)
             m_notice = QStringLiteral(" ");
-        caption = m_style.upLead + no + ' ' + name + m_style.upGap + QStringLiteral("总共时间为：") +
-                  minutes + QStringLiteral("分钟") + m_style.usedLabel + e + m_notice;
+        caption = m_style.upLead + no + ' ' + name + m_style.upGap +
+                  QStringLiteral("总共时间为：") + minutes + QStringLiteral("分钟") +
+                  m_style.usedLabel + e + m_notice;
     } else if (e >= s.DurationText) {
         m_notice = c.LxKs ? m_style.downExamNotice : m_style.downPracticeNotice;
         if (blink)

@@ -9,11 +9,11 @@ struct SharedState;
 // answer sheet. The three differ only in their texts, which they pass in as a style.
 struct CountdownStyle
 {
-    QString upLead;          // before the candidate number in the time-used display
-    QString upGap;           // after the name in the time-used display
-    QString downGap;         // after the name in the time-left display
-    QString usedLabel;       // " 现已用时：" or " 现在已用时："
-    QString upExamNotice;    // over-time notices by display (up / down) and mode
+    QString upLead;       // before the candidate number in the time-used display
+    QString upGap;        // after the name in the time-used display
+    QString downGap;      // after the name in the time-left display
+    QString usedLabel;    // " 现已用时：" or " 现在已用时："
+    QString upExamNotice; // over-time notices by display (up / down) and mode
     QString upPracticeNotice;
     QString downExamNotice;
     QString downPracticeNotice;

@@ -37,7 +37,8 @@ void load(SharedState& s)
 
     s.rsUsers.open(*s.cnBank, s.queries.users);
     if (s.rsUsers.recordCount() == 0)
-        throw StoreError(QStringLiteral("题库文件“%1”的数据表“UserEdit”中没有任何账户。").arg(path));
+        throw StoreError(
+            QStringLiteral("题库文件“%1”的数据表“UserEdit”中没有任何账户。").arg(path));
     s.rsUsers.moveLast();
     s.UserCount = s.rsUsers.recordCount();
 
@@ -50,7 +51,8 @@ void load(SharedState& s)
 
     s.rsPaper.open(*s.cnBank, s.queries.paper);
     if (s.rsPaper.recordCount() == 0)
-        throw StoreError(QStringLiteral("题库文件“%1”的数据表“paper”中没有试卷设置记录。").arg(path));
+        throw StoreError(
+            QStringLiteral("题库文件“%1”的数据表“paper”中没有试卷设置记录。").arg(path));
     s.rsPaper.moveFirst();
     for (const char* column : {"Biaoti", "mima"}) {
         if (s.rsPaper.value(QString::fromLatin1(column)).isNull())

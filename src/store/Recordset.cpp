@@ -127,8 +127,14 @@ void Recordset::setAbsolutePosition(int position)
     moveTo(position - 1);
 }
 
-void Recordset::moveFirst() { moveTo(0); }
-void Recordset::moveLast() { moveTo(std::max(0, recordCount() - 1)); }
+void Recordset::moveFirst()
+{
+    moveTo(0);
+}
+void Recordset::moveLast()
+{
+    moveTo(std::max(0, recordCount() - 1));
+}
 
 void Recordset::moveNext()
 {
@@ -230,14 +236,15 @@ void Recordset::flush()
                                 : QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)")
                                       .arg(m_table, names.join(','), marks.join(','));
         m_connection->execute(sql, values);
-        const qint64 rowid = m_connection->scalar(QStringLiteral("SELECT last_insert_rowid()"))
-                                 .toLongLong();
+        const qint64 rowid =
+            m_connection->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         // Read the stored row back so that defaults show as the file holds them.
         QStringList quoted;
         for (const QString& c : m_columns)
             quoted << QStringLiteral("\"%1\"").arg(c);
-        Statement st(*m_connection, QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?1")
-                                        .arg(quoted.join(','), m_table));
+        Statement st(
+            *m_connection,
+            QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?1").arg(quoted.join(','), m_table));
         st.bind(1, rowid);
         QVector<QVariant> row(fieldCount());
         if (st.step())

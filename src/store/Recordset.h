@@ -50,10 +50,10 @@ public:
     void setValue(int ordinal, const QVariant& value);
     bool hasPendingChange() const { return !m_pending.isEmpty() || m_adding; }
 
-    void addNew();          // a new record becomes current; stored by update()
-    void update();          // writes the pending change of the current record
-    void deleteCurrent();   // removes the current record from the file at once
-    void requery();         // runs the query again; a pending change is written first
+    void addNew();        // a new record becomes current; stored by update()
+    void update();        // writes the pending change of the current record
+    void deleteCurrent(); // removes the current record from the file at once
+    void requery();       // runs the query again; a pending change is written first
     const QString& table() const { return m_table; }
 
 private:

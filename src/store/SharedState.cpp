@@ -13,7 +13,10 @@ QString Settings::defaultResultsDir()
 #endif
 }
 
-QString SharedState::bankPath() const { return BankSchema::filePath(settings.programDir); }
+QString SharedState::bankPath() const
+{
+    return BankSchema::filePath(settings.programDir);
+}
 
 void SharedState::closeBank()
 {

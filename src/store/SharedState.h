@@ -11,11 +11,11 @@
 // Process-wide settings taken from the command line and the environment.
 struct Settings
 {
-    QString programDir;          // holds vexa.mdb and icon4.ico
-    QString resultsDir;          // where results files are written
+    QString programDir; // holds vexa.mdb and icon4.ico
+    QString resultsDir; // where results files are written
     QString dbPassword = defaultDbPassword();
-    bool adminFirst = false;     // open the administrator login first
-    QString lockPath;            // single-instance lock; empty = the per-user default
+    bool adminFirst = false; // open the administrator login first
+    QString lockPath;        // single-instance lock; empty = the per-user default
 
     static QString defaultDbPassword() { return QStringLiteral("718264"); }
     static QString defaultResultsDir();

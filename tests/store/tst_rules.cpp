@@ -15,17 +15,28 @@ private slots:
         QTest::addColumn<int>("mask");
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QString>("text");
-        QTest::newRow("single C") << 1 << 4 << "" << "C";
-        QTest::newRow("single unanswered") << 1 << 0 << "" << " ";
-        QTest::newRow("single two bits") << 1 << 3 << "" << " ";
-        QTest::newRow("multi 13") << 2 << 13 << "" << "ACD  ";
-        QTest::newRow("multi 31") << 2 << 31 << "" << "ABCDE";
-        QTest::newRow("multi unanswered") << 2 << 0 << "" << "     ";
-        QTest::newRow("tf true") << 3 << 1 << "" << "Y";
-        QTest::newRow("tf false") << 3 << 2 << "" << "N";
-        QTest::newRow("tf unanswered") << 3 << 0 << "" << " ";
-        QTest::newRow("fill as typed") << 4 << 0 << " Ab c " << " Ab c ";
-        QTest::newRow("fill unanswered") << 4 << 0 << "" << "";
+        QTest::newRow("single C") << 1 << 4 << ""
+                                  << "C";
+        QTest::newRow("single unanswered") << 1 << 0 << ""
+                                           << " ";
+        QTest::newRow("single two bits") << 1 << 3 << ""
+                                         << " ";
+        QTest::newRow("multi 13") << 2 << 13 << ""
+                                  << "ACD  ";
+        QTest::newRow("multi 31") << 2 << 31 << ""
+                                  << "ABCDE";
+        QTest::newRow("multi unanswered") << 2 << 0 << ""
+                                          << "     ";
+        QTest::newRow("tf true") << 3 << 1 << ""
+                                 << "Y";
+        QTest::newRow("tf false") << 3 << 2 << ""
+                                  << "N";
+        QTest::newRow("tf unanswered") << 3 << 0 << ""
+                                       << " ";
+        QTest::newRow("fill as typed") << 4 << 0 << " Ab c "
+                                       << " Ab c ";
+        QTest::newRow("fill unanswered") << 4 << 0 << ""
+                                         << "";
     }
     void rendering()
     {
@@ -41,16 +52,26 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("right");
-        QTest::newRow("lower-case key") << "ACD  " << "acd" << true;
-        QTest::newRow("subset") << "AC   " << "ACD" << false;
-        QTest::newRow("key out of order") << "ABD  " << "DBA" << false;
-        QTest::newRow("inner spaces in key") << "ABD  " << "A B D" << false;
-        QTest::newRow("fill case and spaces") << "  Cpu " << "CPU" << true;
-        QTest::newRow("fill inner spaces") << "C PU" << "CPU" << false;
-        QTest::newRow("blank against empty key") << " " << "" << true;
-        QTest::newRow("blank against key") << " " << "A" << false;
-        QTest::newRow("tf against y") << "Y" << "y" << true;
-        QTest::newRow("tf against 正确") << "Y" << "正确" << false;
+        QTest::newRow("lower-case key") << "ACD  "
+                                        << "acd" << true;
+        QTest::newRow("subset") << "AC   "
+                                << "ACD" << false;
+        QTest::newRow("key out of order") << "ABD  "
+                                          << "DBA" << false;
+        QTest::newRow("inner spaces in key") << "ABD  "
+                                             << "A B D" << false;
+        QTest::newRow("fill case and spaces") << "  Cpu "
+                                              << "CPU" << true;
+        QTest::newRow("fill inner spaces") << "C PU"
+                                           << "CPU" << false;
+        QTest::newRow("blank against empty key") << " "
+                                                 << "" << true;
+        QTest::newRow("blank against key") << " "
+                                           << "A" << false;
+        QTest::newRow("tf against y") << "Y"
+                                      << "y" << true;
+        QTest::newRow("tf against 正确") << "Y"
+                                         << "正确" << false;
     }
     void comparison()
     {
@@ -83,26 +104,29 @@ private slots:
         QTest::addColumn<int>("secondOfClock");
         QTest::addColumn<QString>("caption");
         const int limit = 90 * 60;
-        QTest::newRow("exam window, left")
-            << "exam" << false << true << 60 << 0 << "001 张三   总共时间为：90分钟 现在还剩时：01:29:00";
-        QTest::newRow("exam window, used")
-            << "exam" << true << true << 61 << 0 << "001 张三   总共时间为：90分钟 现已用时：00:01:01";
+        QTest::newRow("exam window, left") << "exam" << false << true << 60 << 0
+                                           << "001 张三   总共时间为：90分钟 现在还剩时：01:29:00";
+        QTest::newRow("exam window, used") << "exam" << true << true << 61 << 0
+                                           << "001 张三   总共时间为：90分钟 现已用时：00:01:01";
         QTest::newRow("exam window, down at the limit")
             << "exam" << false << true << limit << 0
             << "001 张三    现在已超时：00:00:00  时间超过，请结束考试！";
         QTest::newRow("exam window, up at the limit: no notice yet")
-            << "exam" << true << true << limit << 0 << "001 张三   总共时间为：90分钟 现已用时：01:30:00";
+            << "exam" << true << true << limit << 0
+            << "001 张三   总共时间为：90分钟 现已用时：01:30:00";
         QTest::newRow("exam window, up over, odd second blinks")
             << "exam" << true << true << limit + 1 << 1
             << "001 张三   总共时间为：90分钟 现已用时：01:30:01 ";
         QTest::newRow("question window, left")
-            << "question" << false << true << 0 << 0 << "001 张三    总共时间为：90分钟 现在还剩时：01:30:00";
+            << "question" << false << true << 0 << 0
+            << "001 张三    总共时间为：90分钟 现在还剩时：01:30:00";
         QTest::newRow("question window, used")
             << "question" << true << true << 5 << 0
             << "   001 张三      总共时间为：90分钟 现在已用时：00:00:05";
         QTest::newRow("question window, practice up over")
             << "question" << true << false << limit + 2 << 2
-            << "   001 张三      总共时间为：90分钟 现在已用时：01:30:02  时间已经超过，要结束练习！";
+            << "   001 张三      总共时间为：90分钟 现在已用时：01:30:02  "
+               "时间已经超过，要结束练习！";
         QTest::newRow("question window, practice down over")
             << "question" << false << false << limit + 62 << 2
             << "001 张三     现在已超时：00:01:02  时间已经超过，请结束练习！";
@@ -111,7 +135,8 @@ private slots:
             << "001 张三     现在已超时：00:00:10  时间已经超过，请立刻结束考试！";
         QTest::newRow("answer sheet, practice up over")
             << "sheet" << true << false << limit + 10 << 4
-            << "   001 张三      总共时间为：90分钟 现在已用时：01:30:10  时间已经超过，要抓紧时间哦！";
+            << "   001 张三      总共时间为：90分钟 现在已用时：01:30:10  "
+               "时间已经超过，要抓紧时间哦！";
     }
     void captions()
     {
@@ -127,7 +152,8 @@ private slots:
         s.paperConfig.ZFjs = countUp;
         s.paperConfig.LxKs = examMode;
         s.DurationText = "01:30:00";
-        s.StartTime = QDateTime(QDate(2026, 6, 1), QTime(8, 0, 0)).addSecs(-(elapsed - secondOfClock));
+        s.StartTime =
+            QDateTime(QDate(2026, 6, 1), QTime(8, 0, 0)).addSecs(-(elapsed - secondOfClock));
         s.ClockNow = s.StartTime.addSecs(elapsed);
         QCOMPARE(s.ClockNow.time().second(), secondOfClock);
         CountdownCaption c(window == "exam"       ? CountdownStyle::examWindow()

@@ -123,20 +123,23 @@ private slots:
         Recordset& rs = s.rsSubjects;
         rs.setValue("Choosen", true);
         QVERIFY(rs.hasPendingChange());
-        rs.moveNext(); // writes record 1
-        rs.setValue(3, "D"); // SubjectKey by ordinal, pending on record 2
+        rs.moveNext();                 // writes record 1
+        rs.setValue(3, "D");           // SubjectKey by ordinal, pending on record 2
         rs.setValue("Choosen", false); // already false: nothing to write
         {
             Connection other(s.bankPath(), Settings::defaultDbPassword());
-            QCOMPARE(other.scalar("SELECT Choosen FROM subjects WHERE subjectid='10001'").toInt(), 1);
-            QCOMPARE(other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
-                     QString("B"));
+            QCOMPARE(other.scalar("SELECT Choosen FROM subjects WHERE subjectid='10001'").toInt(),
+                     1);
+            QCOMPARE(
+                other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
+                QString("B"));
         }
         rs.update();
         {
             Connection other(s.bankPath(), Settings::defaultDbPassword());
-            QCOMPARE(other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
-                     QString("D"));
+            QCOMPARE(
+                other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
+                QString("D"));
             other.execute("DELETE FROM subjects WHERE subjectid='10001'");
         }
         QCOMPARE(rs.recordCount(), 3);
@@ -193,18 +196,26 @@ private slots:
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << "remove" << "找不到数据库文件";
-        QTest::newRow("wrong password") << "password" << "数据库密码不对";
-        QTest::newRow("not a bank") << "garbage" << "数据库密码不对";
-        QTest::newRow("missing table") << "DROP TABLE UserEdit" << "缺少数据表“UserEdit”";
+        QTest::newRow("missing file") << "remove"
+                                      << "找不到数据库文件";
+        QTest::newRow("wrong password") << "password"
+                                        << "数据库密码不对";
+        QTest::newRow("not a bank") << "garbage"
+                                    << "数据库密码不对";
+        QTest::newRow("missing table") << "DROP TABLE UserEdit"
+                                       << "缺少数据表“UserEdit”";
         QTest::newRow("missing column")
             << "CREATE TABLE p2 AS SELECT Biaoti,SCNo,SMNo,SJNo,STNo,ZNo,SCfs,SMfs,SJfs,STfs,ZFjs,"
                "JSsj,LxKs,mima FROM paper; DROP TABLE paper; ALTER TABLE p2 RENAME TO paper"
             << "缺少字段“KeyDisp”";
-        QTest::newRow("no accounts") << "DELETE FROM UserEdit" << "没有任何账户";
-        QTest::newRow("no paper record") << "DELETE FROM paper" << "没有试卷设置记录";
-        QTest::newRow("null title") << "UPDATE paper SET Biaoti=NULL" << "“Biaoti”为空值";
-        QTest::newRow("null password") << "UPDATE paper SET mima=NULL" << "“mima”为空值";
+        QTest::newRow("no accounts") << "DELETE FROM UserEdit"
+                                     << "没有任何账户";
+        QTest::newRow("no paper record") << "DELETE FROM paper"
+                                         << "没有试卷设置记录";
+        QTest::newRow("null title") << "UPDATE paper SET Biaoti=NULL"
+                                    << "“Biaoti”为空值";
+        QTest::newRow("null password") << "UPDATE paper SET mima=NULL"
+                                       << "“mima”为空值";
     }
 
     void badBanksGiveOneClearError()

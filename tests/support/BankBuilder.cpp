@@ -27,13 +27,16 @@ BankBuilder::BankBuilder()
 QString BankBuilder::keyFor(int type, int sequence)
 {
     switch (type) {
-    case 1: return QString(QChar(u'A' + (sequence - 1) % 4));
+    case 1:
+        return QString(QChar(u'A' + (sequence - 1) % 4));
     case 2: {
         static const char* keys[] = {"AB", "ACD", "BCE"};
         return QString::fromLatin1(keys[(sequence - 1) % 3]);
     }
-    case 3: return sequence % 2 ? QStringLiteral("Y") : QStringLiteral("N");
-    default: return QStringLiteral("答案%1").arg(sequence);
+    case 3:
+        return sequence % 2 ? QStringLiteral("Y") : QStringLiteral("N");
+    default:
+        return QStringLiteral("答案%1").arg(sequence);
     }
 }
 
@@ -46,9 +49,8 @@ BankBuilder& BankBuilder::question(int type, int sequence, const QString& key,
             options << QStringLiteral("选项%1%2").arg(QChar(u'A' + i)).arg(sequence);
     }
     rows.append({BankWriter::questionId(type, sequence), QStringLiteral("第1章"),
-                      content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence)
-                                        : content,
-                      key, options});
+                 content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence) : content,
+                 key, options});
     return *this;
 }
 

@@ -12,7 +12,7 @@ class BankBuilder
 public:
     BankBuilder();
 
-    PaperConfig paper;           // defaults: exam mode, 2 fixed papers, 2/1/1/1 questions
+    PaperConfig paper; // defaults: exam mode, 2 fixed papers, 2/1/1/1 questions
     QString startPassword = QStringLiteral("kaishi");
     bool keyDisp = false;
 
@@ -20,12 +20,12 @@ public:
     {
         QString name, password, faculty;
     };
-    QList<User> users;           // defaults: Guest and admin
+    QList<User> users; // defaults: Guest and admin
     QList<BankWriter::Question> rows;
 
     // Adds one question; empty options get "选项A".. for the choice types.
-    BankBuilder& question(int type, int sequence, const QString& key,
-                          const QString& content = {}, QStringList options = {});
+    BankBuilder& question(int type, int sequence, const QString& key, const QString& content = {},
+                          QStringList options = {});
     // Adds count questions of a type with sequence numbers 1..count and keys cycling through
     // valid values (single A..D, multiple AB/ACD/BCE, true/false Y/N, fill-in 答案n).
     BankBuilder& questions(int type, int count);
@@ -33,5 +33,6 @@ public:
     static QString keyFor(int type, int sequence);
 
     // Writes the bank into folder/vexa.mdb (replacing any) and returns its path.
-    QString build(const QString& folder, const QString& password = Settings::defaultDbPassword()) const;
+    QString build(const QString& folder,
+                  const QString& password = Settings::defaultDbPassword()) const;
 };

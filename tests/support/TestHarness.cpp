@@ -23,6 +23,12 @@ TestHarness::TestHarness(const BankBuilder& bank)
 
 TestHarness::~TestHarness() = default;
 
-QString TestHarness::programDir() const { return QDir(dir.path()).filePath(QStringLiteral("program")); }
+QString TestHarness::programDir() const
+{
+    return QDir(dir.path()).filePath(QStringLiteral("program"));
+}
 
-QString TestHarness::resultsDir() const { return QDir(dir.path()).filePath(QStringLiteral("考试结果")); }
+QString TestHarness::resultsDir() const
+{
+    return QDir(dir.path()).filePath(QStringLiteral("考试结果"));
+}

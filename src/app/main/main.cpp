@@ -31,8 +31,9 @@ int main(int argc, char** argv)
         std::fputs((CommandLine::version() + '\n').toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Action::Error:
-        std::fputs((cl.error + QStringLiteral("\n请用 --help 查看用法。\n")).toLocal8Bit().constData(),
-                   stderr);
+        std::fputs(
+            (cl.error + QStringLiteral("\n请用 --help 查看用法。\n")).toLocal8Bit().constData(),
+            stderr);
         return 2;
     case CommandLine::Action::Run:
         break;
