@@ -1,0 +1,79 @@
+#include "BenchBank.h"
+
+#include "store/BankSchema.h"
+#include "store/BankWriter.h"
+#include "store/Connection.h"
+
+#include <QTemporaryDir>
+#include <sqlcipher/sqlite3.h>
+
+namespace BenchBank {
+
+namespace {
+
+void build(const QString& dir)
+{
+    Connection c(BankSchema::filePath(dir), password(), Connection::Mode::CreateIfMissing);
+    BankSchema::create(c);
+    Transaction t(c);
+    BankWriter::addUser(c, 1, QStringLiteral("Guest"), QString(), QStringLiteral("一般用户"));
+    BankWriter::addUser(c, 2, QStringLiteral("admin"), QStringLiteral("bench"),
+                        QStringLiteral("管理员"));
+    static const char* keys[] = {"A", "ACD", "Y", "答案"};
+    for (int type = 1; type <= 4; ++type) {
+        for (int s = 1; s <= kPerType; ++s) {
+            QStringList options;
+            if (type <= 2)
+                for (int k = 0; k < (type == 1 ? 4 : 5); ++k)
+                    options << QStringLiteral("第%1个选项的文字，长度与真实题目相近").arg(k + 1);
+            BankWriter::addQuestion(
+                c, {BankWriter::questionId(type, s), QStringLiteral("第%1章").arg(s % 12 + 1),
+                    QStringLiteral("这是第%1类的第%2道题目，题干的长度与真实题库中的题目相近。")
+                        .arg(type)
+                        .arg(s),
+                    QString::fromUtf8(keys[type - 1]), options});
+        }
+    }
+    PaperConfig p;
+    p.Biaoti = QStringLiteral("基准测试");
+    p.SCNo = p.SMNo = p.SJNo = p.STNo = 25;
+    p.ZNo = 3;
+    p.SCfs = p.SMfs = p.SJfs = p.STfs = 1;
+    p.JSsj = 90;
+    p.LxKs = true;
+    BankWriter::setPaper(c, p, QStringLiteral("bench"), false);
+    t.commit();
+}
+
+} // namespace
+
+const QString& folder()
+{
+    static QTemporaryDir dir;
+    static const bool built = (build(dir.path()), true);
+    (void)built;
+    static const QString path = dir.path();
+    return path;
+}
+
+QString bankPath()
+{
+    return BankSchema::filePath(folder());
+}
+
+QString password()
+{
+    return Settings::defaultDbPassword();
+}
+
+sqlite3* openRaw(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    const QByteArray pragma = "PRAGMA key='" + password().toUtf8() + "'";
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+} // namespace BenchBank

@@ -1,0 +1,61 @@
+#include "BenchBank.h"
+#include "store/LoadConfiguration.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+void BM_LoadConfiguration(benchmark::State& st)
+{
+    SharedState s;
+    s.settings.programDir = BenchBank::folder();
+    for (auto _ : st) {
+        LoadConfiguration(s);
+        benchmark::DoNotOptimize(s.rsSubjects.recordCount());
+        s.closeBank();
+    }
+}
+BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same end state by hand: open and key the file, count each type, hold every question row
+// and the configuration record in memory.
+void BM_Raw_LoadConfiguration(benchmark::State& st)
+{
+    const QString path = BenchBank::bankPath();
+    for (auto _ : st) {
+        sqlite3* db = BenchBank::openRaw(path);
+        sqlite3_stmt* stmt = nullptr;
+        int counts = 0;
+        for (const char* sql : {"SELECT count(*) FROM UserEdit",
+                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='1'",
+                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='2'",
+                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='3'",
+                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='4'"}) {
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                counts += sqlite3_column_int(stmt, 0);
+            sqlite3_finalize(stmt);
+        }
+        std::vector<std::vector<std::string>> rows;
+        sqlite3_prepare_v2(db, "SELECT rowid,* FROM subjects ORDER BY subjectid", -1, &stmt,
+                           nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 1; c < 11; ++c) {
+                const auto* text = sqlite3_column_text(stmt, c);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_prepare_v2(db, "SELECT * FROM paper", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(rows.size() + counts);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_Raw_LoadConfiguration)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
