@@ -1,0 +1,57 @@
+#include "BankReport.h"
+
+#include "store/LoadConfiguration.h"
+#include "store/SharedState.h"
+
+namespace BankReport {
+
+namespace {
+QString yesNo(const QVariant& value, const QString& yes, const QString& no)
+{
+    const bool on = value.toInt() != 0;
+    return QStringLiteral("%1（%2）").arg(on ? 1 : 0).arg(on ? yes : no);
+}
+} // namespace
+
+QString configuration(const QString& dir, const QString& dbPassword)
+{
+    SharedState s;
+    s.settings.programDir = dir;
+    s.settings.dbPassword = dbPassword;
+    LoadConfiguration(s);
+
+    QString out = QStringLiteral("题库文件: %1\n").arg(s.bankPath());
+    Recordset& p = s.rsPaper;
+    auto field = [&out](const char* name, const QString& value) {
+        out += QStringLiteral("%1: %2\n").arg(QLatin1String(name), value);
+    };
+    field("Biaoti", p.text(QStringLiteral("Biaoti")));
+    for (const char* name : {"SCNo", "SMNo", "SJNo", "STNo", "ZNo", "SCfs", "SMfs", "SJfs", "STfs"})
+        field(name, p.text(QString::fromLatin1(name)));
+    field("ZFjs", yesNo(p.value(QStringLiteral("ZFjs")), QStringLiteral("显示已用时间"),
+                        QStringLiteral("显示剩余时间")));
+    field("JSsj", p.text(QStringLiteral("JSsj")) + QStringLiteral(" 分钟"));
+    field("LxKs", yesNo(p.value(QStringLiteral("LxKs")), QStringLiteral("考试模式"),
+                        QStringLiteral("练习模式")));
+    field("mima", p.text(QStringLiteral("mima")).isEmpty() ? QStringLiteral("(空)")
+                                                           : QStringLiteral("(已设置)"));
+    field("KeyDisp", p.text(QStringLiteral("KeyDisp")));
+
+    out += QStringLiteral("试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
+               .arg(s.SCCount)
+               .arg(s.SMCount)
+               .arg(s.SJCount)
+               .arg(s.STCount);
+
+    out += QStringLiteral("账户:\n");
+    Recordset& u = s.rsUsers;
+    for (u.moveFirst(); !u.eof(); u.moveNext()) {
+        out += QStringLiteral("  %1 %2 %3\n")
+                   .arg(u.text(QStringLiteral("userid")), u.text(QStringLiteral("UserName")),
+                        u.text(QStringLiteral("Faculty")));
+    }
+    s.closeBank();
+    return out;
+}
+
+} // namespace BankReport
