@@ -1,9 +1,244 @@
 #include "FrmExam.h"
 
-Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam")) {}
+#include "Grading.h"
+#include "PaperAssembly.h"
+#include "ResultRow.h"
+#include "ResultsFile.h"
+#include "app/WindowRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/NetworkAddress.h"
+#include "platform/ProcessWait.h"
+#include "platform/ScreenText.h"
+#include "platform/Twips.h"
+#include "platform/WindowStyle.h"
+#include "store/SharedState.h"
+#include "store/StoreError.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T> T* named(T* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+} // namespace
+
+Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
+{
+    Label1 = named(new QLabel(this), "Label1");
+    Label2 = named(new QLabel(this), "Label2");
+    Label3 = named(new QLabel(this), "Label3");
+    CmdBasic = named(new QPushButton(this), "CmdBasic");
+    CmdEsc = named(new QPushButton(this), "CmdEsc");
+    Tmr1 = named(new QTimer(this), "Tmr1");
+    MenuBar = named(new QMenuBar(this), "MenuBar");
+    MnuExam = named(new QMenu(QStringLiteral("WORD/EXCEL试题"), MenuBar), "MnuExam");
+    MnuWord = named(new QAction(QStringLiteral("Word试题"), MnuExam), "MnuWord");
+    MnuExcel = named(new QAction(QStringLiteral("Excel试题"), MnuExam), "MnuExcel");
+
+    // The task menu exists but stays hidden, and with it the menu bar it would stand on.
+    MnuExam->addAction(MnuWord);
+    MnuExam->addAction(MnuExcel);
+    MenuBar->addMenu(MnuExam);
+    MnuExam->menuAction()->setVisible(false);
+    MenuBar->setVisible(false);
+
+    Tmr1->setInterval(1000);
+
+    platform::setCaption(Label1, QStringLiteral("Varnelo"));
+    Label1->setFont(platform::pointFont(14, true));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setFont(platform::pointFont(20, true));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setWordWrap(true);
+    Label3->setFont(platform::pointFont(12));
+    Label3->setAlignment(Qt::AlignCenter);
+    for (QPushButton* button : {CmdBasic, CmdEsc}) {
+        button->setFont(platform::pointFont(12, true));
+        button->setMinimumSize(platform::twipsToPixels(1800, this),
+                               platform::twipsToPixels(560, this));
+    }
+    CmdBasic->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdBasic);
+    buttons->addSpacing(platform::twipsToPixels(720, this));
+    buttons->addWidget(CmdEsc);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(MenuBar);
+    layout->setContentsMargins(36, 24, 36, 16);
+    layout->setSpacing(16);
+    layout->addStretch();
+    layout->addWidget(Label2);
+    layout->addWidget(Label3);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    layout->addWidget(Label1);
+
+    resize(platform::twipsToPixels(8400, this), platform::twipsToPixels(5400, this));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+
+    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::CmdBasic_Click);
+    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::CmdEsc_Click);
+    connect(Tmr1, &QTimer::timeout, this, &Frm_Exam::onTmr1Tick);
+    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::MnuWord_Click);
+    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::MnuExcel_Click);
+}
+
+bool Frm_Exam::examMode() const
+{
+    return ctx.state.paperConfig.LxKs;
+}
 
 void Frm_Exam::load()
 {
+    SharedState& s = ctx.state;
+    try {
+        // The paper's counts may have been changed since the configuration was loaded.
+        s.paperConfig.SCNo = qint16(s.rsPaper.value(QStringLiteral("SCNo")).toInt());
+        s.paperConfig.SMNo = qint16(s.rsPaper.value(QStringLiteral("SMNo")).toInt());
+        s.paperConfig.SJNo = qint16(s.rsPaper.value(QStringLiteral("SJNo")).toInt());
+    } catch (const StoreError& e) {
+        backToPaperSelection(e.message());
+        return;
+    }
+
     setWindowTitle(QStringLiteral("Orlivane模拟考试"));
-    resize(480, 320);
+    platform::StripWindowButtons(this);
+
+    const bool exam = examMode();
+    CmdBasic->setText(exam ? QStringLiteral("进入考试") : QStringLiteral("进入练习"));
+    CmdEsc->setText(exam ? QStringLiteral("结束考试") : QStringLiteral("结束练习"));
+    platform::setCaption(Label2, exam ? s.paperConfig.Biaoti
+                                      : s.paperConfig.Biaoti + QStringLiteral("(练习模式)"));
+    platform::setCaption(Label3, exam ? QStringLiteral("（进入考试并计时）")
+                                      : QStringLiteral("（进入练习并计时）"));
+
+    const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
+    if (const auto why = AssemblePaper(s, seed))
+        backToPaperSelection(*why);
+}
+
+// The bank cannot supply the chosen paper: say why and return the candidate to the paper
+// selection, leaving nothing of this window behind.
+void Frm_Exam::backToPaperSelection(const QString& why)
+{
+    ctx.dialogs.message(why, QStringLiteral("无法组卷"), platform::Icon::Warning,
+                        platform::Buttons::Ok);
+    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.unload(formName());
+}
+
+void Frm_Exam::CmdBasic_Click()
+{
+    SharedState& s = ctx.state;
+    if (!s.CountdownStarted) {
+        s.StartTime = s.ClockNow = ctx.clock.now();
+        s.CountdownStarted = true;
+        Tmr1->start(1000);
+        CmdBasic->setText(examMode() ? QStringLiteral("继续考试") : QStringLiteral("继续练习"));
+        platform::setCaption(Label3, QString());
+    }
+    ctx.windows.show(QStringLiteral("Frm_Basic"));
+    ctx.windows.hide(formName());
+}
+
+void Frm_Exam::onTmr1Tick()
+{
+    platform::StripWindowButtons(this);
+    setWindowTitle(m_countdown.tick(ctx.state, ctx.clock.now()));
+}
+
+void Frm_Exam::CmdEsc_Click()
+{
+    SharedState& s = ctx.state;
+    if (!examMode()) {
+        ctx.windows.endProgram(0);
+        return;
+    }
+    X = ctx.dialogs.message(QStringLiteral("你确定要结束考试，是吗？"),
+                            QStringLiteral("确定是否结束考试"), platform::Icon::Warning,
+                            platform::Buttons::YesNo);
+    if (X != platform::Answer::Yes)
+        return;
+
+    const ExamScores scores = ExamScores::of(GradeAnswers(s), s.paperConfig);
+    const QString ip = platform::machineIpAddress();
+    const ResultRow row = ResultRow::of(s, scores, ctx.clock.now(), ip);
+    EN = row.paper;
+    if (const auto error = RecordResult(row, s.settings)) {
+        // The run goes on with every answer kept, so that the result can be recorded once the
+        // cause is mended.
+        ctx.dialogs.message(*error + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
+                                                    "排除问题后再按“结束考试”。"),
+                            QStringLiteral("成绩没有保存"), platform::Icon::Error,
+                            platform::Buttons::Ok);
+        return;
+    }
+    s.closeBank();
+    ctx.windows.endProgram(0);
+}
+
+QString Frm_Exam::wordCommandLine(qint32 operatorNo)
+{
+    return QStringLiteral(
+               "C:\\Program Files\\Microsoft Office\\Office\\winword.exe c:\\work\\word") +
+           QString::number(operatorNo) + QStringLiteral(".doc");
+}
+
+QString Frm_Exam::excelCommandLine(qint32 operatorNo)
+{
+    return QStringLiteral(
+               "C:\\Program Files\\Microsoft Office\\Office\\excel.exe c:\\work\\excel") +
+           QString::number(operatorNo) + QStringLiteral(".xls");
+}
+
+void Frm_Exam::MnuWord_Click()
+{
+    runOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
+}
+
+void Frm_Exam::MnuExcel_Click()
+{
+    runOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
+}
+
+// Opens the task program, hides this window while it runs (timers keep ticking) and shows it
+// again when the program ends.
+void Frm_Exam::runOfficeTask(const QString& commandLine, const QString& programName)
+{
+    QPointer<Frm_Exam> self(this);
+    WindowRegistry& windows = ctx.windows;
+    const QString name = formName();
+    const platform::ProcessRun run =
+        platform::runAndWait(commandLine, [&](qint64) { windows.hide(name); });
+    if (!run.started) {
+        ctx.dialogs.message(QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
+                                .arg(programName, commandLine, run.error),
+                            QString(), platform::Icon::Warning, platform::Buttons::Ok);
+        return;
+    }
+    if (self && !windows.isEnding())
+        windows.show(name);
 }

@@ -1,0 +1,69 @@
+#include "ResultsFile.h"
+
+#include "ResultRow.h"
+#include "store/Connection.h"
+#include "store/SharedState.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+
+namespace ResultsFile {
+
+QString fileNameFor(const QString& studentNo, const QString& studentName)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString name = studentNo + studentName + QStringLiteral(".mdb");
+    for (QChar& ch : name) {
+        if (forbidden.contains(ch) || ch.category() == QChar::Other_Control)
+            ch = QLatin1Char('_');
+    }
+    for (int i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    return name;
+}
+
+QString pathFor(const QString& resultsDir, const QString& studentNo, const QString& studentName)
+{
+    return QDir(resultsDir).filePath(fileNameFor(studentNo, studentName));
+}
+
+QString createTableStatement()
+{
+    return QStringLiteral("create table 成绩(学号 text(16),姓名 text(16),总分 integer,单选题 "
+                          "integer,多选题 integer,是非题 integer,填空题 integer,试卷号 "
+                          "text(20),提交时间 text(20),IP地址 text(15))");
+}
+
+} // namespace ResultsFile
+
+std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings)
+{
+    const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
+    const auto failure = [&](const QString& reason) {
+        return QStringLiteral("成绩没有保存到成绩文件“%1”。\r原因：%2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    };
+    if (settings.resultsDir.isEmpty())
+        return failure(QStringLiteral("没有设置成绩文件夹。"));
+    if (!QDir().mkpath(settings.resultsDir))
+        return failure(QStringLiteral("无法创建成绩文件夹“%1”。")
+                           .arg(QDir::toNativeSeparators(settings.resultsDir)));
+    try {
+        Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
+        results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        Transaction transaction(results);
+        if (!results.tableExists(QStringLiteral("成绩")))
+            results.execute(ResultsFile::createTableStatement());
+        const int added = results.execute(
+            QStringLiteral("insert into 成绩(学号,姓名,单选题,多选题,是非题,填空题,总分,试卷号,"
+                           "提交时间,IP地址) values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"),
+            {row.studentNo, row.studentName, row.single, row.multiple, row.trueFalse, row.fillIn,
+             row.total, row.paper, row.submitted, row.ipAddress});
+        if (added != 1)
+            return failure(QStringLiteral("成绩记录没有写入数据表“成绩”。"));
+        transaction.commit();
+    } catch (const StoreError& e) {
+        return failure(e.message());
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,280 @@
+#include "exam/Grading.h"
+#include "exam/ResultRow.h"
+#include "exam/ResultsFile.h"
+#include "store/Connection.h"
+#include "store/SharedState.h"
+#include "store/StoreError.h"
+
+#include <QtTest>
+
+namespace {
+
+// The rows of a results file, each as its column texts joined by '|'.
+QStringList storedRows(const QString& path, const QString& password)
+{
+    Connection c(path, password);
+    Statement st(c, QStringLiteral("select * from 成绩"));
+    QStringList rows;
+    while (st.step()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cells << st.column(i).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+ResultRow sampleRow(const QString& no = QStringLiteral("001"),
+                    const QString& name = QStringLiteral("学生甲"))
+{
+    ResultRow r;
+    r.studentNo = no;
+    r.studentName = name;
+    r.single = 10;
+    r.multiple = 6;
+    r.trueFalse = 3;
+    r.fillIn = 4;
+    r.total = 23;
+    r.paper = QStringLiteral("第2套试卷");
+    r.submitted = QStringLiteral("2026/06/01 10:30:05");
+    r.ipAddress = QStringLiteral("192.168.1.20");
+    return r;
+}
+
+} // namespace
+
+class TestResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One question of each type; the case under test stands at its type's index and the other
+    // questions have keys no blank answer matches.
+    void grading_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("lower-case key acd, ticks ACD") << 2 << 13 << ""
+                                                       << "acd"
+                                                       << "ACD  " << true;
+        QTest::newRow("key ACD, ticks AC") << 2 << 5 << ""
+                                           << "ACD"
+                                           << "AC   " << false;
+        QTest::newRow("single B") << 1 << 2 << ""
+                                  << "B"
+                                  << "B" << true;
+        QTest::newRow("single unanswered, empty key") << 1 << 0 << ""
+                                                      << ""
+                                                      << " " << true;
+        QTest::newRow("single unanswered, key A") << 1 << 0 << ""
+                                                  << "A"
+                                                  << " " << false;
+        QTest::newRow("true/false N") << 3 << 2 << ""
+                                      << "n"
+                                      << "N" << true;
+        QTest::newRow("true/false unanswered, key spaces") << 3 << 0 << ""
+                                                           << "  "
+                                                           << " " << true;
+        QTest::newRow("fill-in case and spaces") << 4 << 0 << " cpu  "
+                                                 << "CPU"
+                                                 << " cpu  " << true;
+        QTest::newRow("fill-in inner spaces") << 4 << 0 << "C PU"
+                                              << "CPU"
+                                              << "C PU" << false;
+        QTest::newRow("fill-in unanswered, empty key") << 4 << 0 << ""
+                                                       << ""
+                                                       << "" << true;
+    }
+    void grading()
+    {
+        QFETCH(int, type);
+        QFETCH(int, mask);
+        QFETCH(QString, fill);
+        QFETCH(QString, key);
+        QFETCH(QString, letters);
+        QFETCH(bool, right);
+        SharedState s;
+        s.paperConfig.SCNo = s.paperConfig.SMNo = s.paperConfig.SJNo = s.paperConfig.STNo = 1;
+        for (int i = 0; i < 4; ++i)
+            s.AnswerKeys[i] = QStringLiteral("Z");
+        const int i = type - 1;
+        s.AnswerKeys[i] = key;
+        s.ChoiceMasks[i] = quint8(mask);
+        s.FillAnswers[i] = fill;
+
+        const CorrectCounts c = GradeAnswers(s);
+
+        QCOMPARE(s.AnswerLetters[i], letters);
+        CorrectCounts want{};
+        want[i] = right ? 1 : 0;
+        QCOMPARE(c, want);
+    }
+
+    void scoresAndTotal()
+    {
+        SharedState s;
+        PaperConfig& p = s.paperConfig;
+        p.SCNo = 2, p.SMNo = 1, p.SJNo = 2, p.STNo = 1;
+        p.SCfs = 2, p.SMfs = 3, p.SJfs = 1, p.STfs = 4;
+        const QStringList keys{"A", "C", "BE", "Y", "N", "内存"};
+        for (int i = 0; i < keys.size(); ++i)
+            s.AnswerKeys[i] = keys[i];
+        s.ChoiceMasks = {1, 2, 18, 1, 1};
+        s.FillAnswers[5] = QStringLiteral(" 内存 ");
+        s.AnswerLetters[6] = QStringLiteral("untouched");
+
+        const CorrectCounts c = GradeAnswers(s);
+        QCOMPARE(c, (CorrectCounts{1, 1, 1, 1}));
+        QCOMPARE(QStringList(s.AnswerLetters.begin(), s.AnswerLetters.begin() + 7),
+                 QStringList({"A", "B", "BE   ", "Y", "Y", " 内存 ", "untouched"}));
+        const ExamScores scores = ExamScores::of(c, p);
+        QCOMPARE(scores.perType, (std::array<qint32, 4>{2, 3, 1, 4}));
+        QCOMPARE(scores.total, 10);
+    }
+
+    void paperLabel_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("fixed 3") << 3 << "第3套试卷";
+        QTest::newRow("no match") << 0 << "第0套试卷";
+        QTest::newRow("random") << 6 << "随机组卷";
+    }
+    void paperLabel()
+    {
+        QFETCH(int, paper);
+        QFETCH(QString, label);
+        QCOMPARE(ResultRow::paperLabel(paper, 5), label);
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "001"
+                               << "学生甲"
+                               << "001学生甲.mdb";
+        QTest::newRow("parent folder") << ""
+                                       << "../x"
+                                       << "___x.mdb";
+        QTest::newRow("separators") << "a/b:c"
+                                    << "张三"
+                                    << "a_b_c张三.mdb";
+        QTest::newRow("every forbidden sign") << "\\/:*?\"<>|"
+                                              << ""
+                                              << "_________.mdb";
+        QTest::newRow("control characters") << "1\t2"
+                                            << "\n"
+                                            << "1_2_.mdb";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << ""
+                                     << "_hidden.mdb";
+        QTest::newRow("inner dots stay") << "00.1"
+                                         << "李..四"
+                                         << "00.1李..四.mdb";
+    }
+    void fileName()
+    {
+        QFETCH(QString, no);
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(ResultsFile::fileNameFor(no, name), file);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("考试结果"));
+        QCOMPARE(QFileInfo(ResultsFile::pathFor(folder, no, name)).absolutePath(),
+                 QDir(folder).absolutePath());
+    }
+
+    // The row lands in its own encrypted file with the exact table definition; a second result
+    // for the same candidate appends; long texts are kept whole.
+    void recording()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        settings.resultsDir = dir.filePath(QStringLiteral("考试结果/子目录"));
+        settings.dbPassword = QStringLiteral("pw-结果");
+        const ResultRow first = sampleRow();
+        QCOMPARE(RecordResult(first, settings), std::nullopt);
+
+        const QString path = QDir(settings.resultsDir).filePath(QStringLiteral("001学生甲.mdb"));
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY_THROWS_EXCEPTION(StoreError, Connection(path, Settings::defaultDbPassword()));
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.read(16).startsWith("SQLite format"));
+        {
+            Connection c(path, settings.dbPassword);
+            // SQLite keeps the statement as given, with its first keywords in capitals.
+            const QString stored =
+                c.scalar(QStringLiteral("select sql from sqlite_master where name='成绩'"))
+                    .toString();
+            QCOMPARE(stored,
+                     QStringLiteral("CREATE TABLE") + ResultsFile::createTableStatement().mid(12));
+            QCOMPARE(c.columnNames(QStringLiteral("成绩")),
+                     QStringList({"学号", "姓名", "总分", "单选题", "多选题", "是非题", "填空题",
+                                  "试卷号", "提交时间", "IP地址"}));
+        }
+        QCOMPARE(ResultsFile::createTableStatement(),
+                 QStringLiteral("create table 成绩(学号 text(16),姓名 text(16),总分 integer,"
+                                "单选题 integer,多选题 integer,是非题 integer,填空题 integer,"
+                                "试卷号 text(20),提交时间 text(20),IP地址 text(15))"));
+
+        ResultRow second = sampleRow();
+        second.total = 99;
+        second.paper = QStringLiteral("随机组卷");
+        QCOMPARE(RecordResult(second, settings), std::nullopt);
+        QCOMPARE(storedRows(path, settings.dbPassword),
+                 QStringList({"001|学生甲|23|10|6|3|4|第2套试卷|2026/06/01 10:30:05|192.168.1.20",
+                              "001|学生甲|99|10|6|3|4|随机组卷|2026/06/01 10:30:05|192.168.1.20"}));
+
+        const QString longNo = QStringLiteral("20260601000000000001"); // 20 characters
+        const QString longName = QStringLiteral("欧阳上官司马诸葛东方西门南宫长孙宇文慕容"); // 20
+        ResultRow wide = sampleRow(longNo, longName);
+        wide.ipAddress = QStringLiteral("2001:0db8:85a3:0000:0000:8a2e:0370:7334");
+        QCOMPARE(RecordResult(wide, settings), std::nullopt);
+        const QStringList rows = storedRows(
+            ResultsFile::pathFor(settings.resultsDir, longNo, longName), settings.dbPassword);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0].startsWith(longNo + '|' + longName + '|'));
+        QVERIFY(rows[0].endsWith(wide.ipAddress));
+    }
+
+    // Failures name the file and the reason and write nothing; mended, the retry records.
+    void recordingFailures()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("plain-file"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Settings settings;
+        settings.resultsDir = blocker + QStringLiteral("/考试结果");
+        const ResultRow row = sampleRow();
+        const auto error = RecordResult(row, settings);
+        QVERIFY(error);
+        QVERIFY2(error->contains(QDir::toNativeSeparators(
+                     ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName))),
+                 qPrintable(*error));
+        QVERIFY2(error->contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(*error));
+
+        // A results file that another password keeps closed is left as it is.
+        settings.resultsDir = dir.filePath(QStringLiteral("考试结果"));
+        settings.dbPassword = QStringLiteral("first");
+        QCOMPARE(RecordResult(row, settings), std::nullopt);
+        settings.dbPassword = QStringLiteral("second");
+        const auto locked = RecordResult(row, settings);
+        QVERIFY(locked);
+        QVERIFY2(locked->contains(QStringLiteral("数据库密码不对")), qPrintable(*locked));
+        QCOMPARE(
+            storedRows(ResultsFile::pathFor(settings.resultsDir, "001", "学生甲"), "first").size(),
+            1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResults)
+#include "tst_results.moc"
