@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Form.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The paper-selection window: tells the candidate what the mode and the papers hold and takes
+// the choice of a fixed paper or the random paper.
+class Frm_Index : public Form
+{
+    Q_OBJECT
+public:
+    explicit Frm_Index(Context& context);
+    void load() override;
+
+    QLabel* Label3;
+    QLabel* LblTip;
+    QLabel* Label1;
+    QComboBox* CboChoose;
+    QPushButton* CmdEnter;
+    QLabel* Label2;
+
+public slots:
+    void CmdEnter_Click();
+};

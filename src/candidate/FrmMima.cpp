@@ -1,0 +1,93 @@
+#include "FrmMima.h"
+
+#include "CandidateTexts.h"
+#include "NamedControl.h"
+#include "app/WindowRegistry.h"
+#include "platform/Dialogs.h"
+#include "platform/ScreenText.h"
+#include "store/PasswordHash.h"
+#include "store/SharedState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
+{
+    Label1 = namedControl<QLabel>(this, "Label1");
+    Label2 = namedControl<QLabel>(this, "Label2");
+    Text1 = namedControl<QLineEdit>(this, "Text1");
+    Command1 = namedControl<QPushButton>(this, "Command1");
+    Command2 = namedControl<QPushButton>(this, "Command2");
+
+    setWindowTitle(QStringLiteral("Orlivane"));
+    platform::setCaption(Label2, QStringLiteral("开考密码："));
+    Command1->setText(QStringLiteral("开始考试"));
+    Command2->setText(QStringLiteral("重新登录"));
+
+    Label2->setBuddy(Text1);
+    Text1->setAccessibleName(Label2->text());
+    Text1->setEchoMode(QLineEdit::Password); // the start password is not shown on screen
+    Text1->setMinimumWidth(200);
+    Label1->setTextFormat(Qt::PlainText);
+    Command1->setDefault(true);
+
+    auto* entry = new QHBoxLayout;
+    entry->addStretch();
+    entry->addWidget(Label2);
+    entry->addWidget(Text1);
+    entry->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addSpacing(24);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 20, 30, 20);
+    layout->setSpacing(16);
+    layout->addWidget(Label1);
+    layout->addLayout(entry);
+    layout->addLayout(buttons);
+
+    connect(Command1, &QPushButton::clicked, this, &Frm_mima::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Frm_mima::Command2_Click);
+}
+
+void Frm_mima::load()
+{
+    const SharedState& s = ctx.state;
+    platform::setCaption(Label1, CandidateTexts::startPasswordConfirmation(
+                                     s.candidate.StudentNo, s.candidate.StudentName, s.PaperIndex,
+                                     s.paperConfig.ZNo));
+    adjustSize();
+    QRect frame = rect();
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+
+    ctx.windows.show(formName());
+    Text1->setFocus();
+}
+
+void Frm_mima::Command1_Click()
+{
+    const QString entry = CandidateTexts::stripSpaces(Text1->text());
+    if (PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
+        ctx.windows.show(QStringLiteral("Frm_Exam"));
+        ctx.windows.unload(formName());
+        return;
+    }
+    ctx.dialogs.message(QStringLiteral("密码输入错误，请重新驶入！"), QString(),
+                        platform::Icon::None, platform::Buttons::Ok);
+}
+
+void Frm_mima::Command2_Click()
+{
+    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.unload(formName());
+}

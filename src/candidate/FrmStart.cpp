@@ -1,0 +1,159 @@
+#include "FrmStart.h"
+
+#include "NamedControl.h"
+#include "app/WindowRegistry.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/ScreenText.h"
+#include "platform/UsbStorage.h"
+#include "platform/WindowStyle.h"
+#include "store/LoadConfiguration.h"
+#include "store/SharedState.h"
+#include "store/StoreError.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// A transparent picture: the window shows no icon of its own.
+QIcon emptyIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start"))
+{
+    Label2 = namedControl<QLabel>(this, "Label2");
+    Label5 = namedControl<QLabel>(this, "Label5");
+    Label3 = namedControl<QLabel>(this, "Label3");
+    Text1 = namedControl<QLineEdit>(this, "Text1");
+    Label4 = namedControl<QLabel>(this, "Label4");
+    Text2 = namedControl<QLineEdit>(this, "Text2");
+    CmdStart = namedControl<QPushButton>(this, "CmdStart");
+    Command1 = namedControl<QPushButton>(this, "Command1");
+    Label1 = namedControl<QLabel>(this, "Label1");
+
+    platform::setCaption(Label2, QStringLiteral("理论题训练及模拟考试"));
+    platform::setCaption(Label5, QStringLiteral("进入考试前，请先正确输入你的学号和姓名"));
+    platform::setCaption(Label3, QStringLiteral("学号："));
+    platform::setCaption(Label4, QStringLiteral("姓名："));
+    CmdStart->setText(QStringLiteral("登录"));
+    Command1->setText(QStringLiteral("退出"));
+    platform::setCaption(Label1, QStringLiteral("Varnelo"));
+
+    Label3->setBuddy(Text1);
+    Label4->setBuddy(Text2);
+    Text1->setAccessibleName(Label3->text());
+    Text2->setAccessibleName(Label4->text());
+
+    Label2->setFont(platform::pointFont(18, true));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text1->setMinimumWidth(220);
+    CmdStart->setDefault(true);
+
+    auto* fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fields->setFormAlignment(Qt::AlignHCenter);
+    fields->addRow(Label3, Text1);
+    fields->addRow(Label4, Text2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdStart);
+    buttons->addSpacing(24);
+    buttons->addWidget(Command1);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(36, 24, 36, 16);
+    layout->setSpacing(14);
+    layout->addWidget(Label2);
+    layout->addWidget(Label5);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->addWidget(Label1);
+
+    connect(CmdStart, &QPushButton::clicked, this, &Frm_Start::CmdStart_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frm_Start::Command1_Click);
+}
+
+void Frm_Start::load()
+{
+    setWindowTitle(QStringLiteral("Orlivane"));
+    setWindowIcon(emptyIcon());
+
+    adjustSize();
+    const QRect screenArea = screen()->geometry();
+    move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
+
+    platform::StripWindowButtons(this);
+
+    if (!ctx.state.ConfigLoaded) {
+        if (!loadBank())
+            return;
+        platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
+        ctx.state.ConfigLoaded = true;
+    }
+
+    if (ctx.state.paperConfig.LxKs) {
+        ctx.windows.show(formName());
+        Text1->setFocus();
+    } else {
+        ctx.windows.show(QStringLiteral("Frm_Index"));
+        ctx.windows.hide(formName());
+    }
+}
+
+bool Frm_Start::loadBank()
+{
+    try {
+        LoadConfiguration(ctx.state);
+        return true;
+    } catch (const StoreError& error) {
+        // Without a question bank there is nothing to offer: say why and end.
+        ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
+                            platform::Buttons::Ok);
+        ctx.windows.endProgram(1);
+        return false;
+    }
+}
+
+void Frm_Start::CmdStart_Click()
+{
+    platform::disableUsbStorage();
+
+    if (Text1->text().isEmpty() || Text2->text().isEmpty()) {
+        ctx.dialogs.message(QStringLiteral("请键入你的学号和姓名！"),
+                            QStringLiteral("键入学号和姓名，登录考试"), platform::Icon::Warning,
+                            platform::Buttons::Ok);
+        return;
+    }
+    if (ctx.dialogs.message(QStringLiteral("请核对键入的学号和姓名，确认是正确的吗？"),
+                            QStringLiteral("确认试题"), platform::Icon::Warning,
+                            platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+
+    ctx.state.candidate.StudentNo = Text1->text();
+    ctx.state.candidate.StudentName = Text2->text();
+    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.unload(formName());
+}
+
+void Frm_Start::Command1_Click()
+{
+    ctx.windows.endProgram(0);
+}

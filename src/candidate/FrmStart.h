@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The start window: loads the question bank on its first load, then takes the candidate's
+// number and name (exam mode) or passes straight on to the paper selection (practice mode).
+class Frm_Start : public Form
+{
+    Q_OBJECT
+public:
+    explicit Frm_Start(Context& context);
+    void load() override;
+
+    QLabel* Label2;
+    QLabel* Label5;
+    QLabel* Label3;
+    QLineEdit* Text1;
+    QLabel* Label4;
+    QLineEdit* Text2;
+    QPushButton* CmdStart;
+    QPushButton* Command1;
+    QLabel* Label1;
+
+public slots:
+    void CmdStart_Click();
+    void Command1_Click();
+
+private:
+    bool loadBank();
+};

@@ -1,0 +1,182 @@
+#include "CandidateFixture.h"
+#include "store/BankSchema.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+class TestStartWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void examModeLoadShowsTheLogin()
+    {
+        BankBuilder bank = candidateBank(true);
+        bank.paper.Biaoti = "计算机应用基础";
+        TestHarness h(bank);
+        h.windows.show("Frm_Start");
+
+        Form* w = h.windows.find("Frm_Start");
+        QVERIFY(w && w->isVisible());
+        QVERIFY(h.state.ConfigLoaded);
+        QCOMPARE(w->windowTitle(), QString("Orlivane"));
+        QVERIFY(platform::hasStrippedButtons(w));
+        const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.pixelColor(8, 8).alpha(), 0); // an empty picture
+        const QRect screen = w->screen()->geometry();
+        QCOMPARE(w->pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        QCOMPARE(platform::caption(h.control<QLabel>("Frm_Start", "Label2")),
+                 QString("计算机应用基础"));
+        QCOMPARE(h.control<QLabel>("Frm_Start", "Label5")->text(),
+                 QString("进入考试前，请先正确输入你的学号和姓名"));
+        QCOMPARE(h.control<QLabel>("Frm_Start", "Label1")->text(), QString("Varnelo"));
+        QCOMPARE(h.control<QPushButton>("Frm_Start", "CmdStart")->text(), QString("登录"));
+        QCOMPARE(h.control<QPushButton>("Frm_Start", "Command1")->text(), QString("退出"));
+        QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text1")->accessibleName(), QString("学号："));
+        QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text2")->accessibleName(), QString("姓名："));
+        QVERIFY(h.dialogs.boxes.isEmpty());
+        QVERIFY(!h.windows.isLoaded("Frm_Index"));
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("boxTitle");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<bool>("loggedIn");
+
+        const QString missing = "请键入你的学号和姓名！";
+        const QString missingTitle = "键入学号和姓名，登录考试";
+        const QString check = "请核对键入的学号和姓名，确认是正确的吗？";
+        const QString checkTitle = "确认试题";
+        QTest::newRow("both empty")
+            << ""
+            << "" << Answer::Ok << missing << missingTitle << Buttons::Ok << false;
+        QTest::newRow("number empty")
+            << ""
+            << "张三" << Answer::Ok << missing << missingTitle << Buttons::Ok << false;
+        QTest::newRow("name empty")
+            << "2024001"
+            << "" << Answer::Ok << missing << missingTitle << Buttons::Ok << false;
+        QTest::newRow("answered no")
+            << "2024001"
+            << "张三" << Answer::No << check << checkTitle << Buttons::YesNo << false;
+        QTest::newRow("answered yes")
+            << "2024001"
+            << "张三" << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+        QTest::newRow("spaces only, kept as typed")
+            << "  "
+            << "   " << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+        QTest::newRow("longer than a results column")
+            << "20240010020030040050"
+            << " 欧阳 娜娜 " << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+    }
+    void login()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(Answer, answer);
+        QFETCH(QString, boxText);
+        QFETCH(QString, boxTitle);
+        QFETCH(Buttons, buttons);
+        QFETCH(bool, loggedIn);
+
+        TestHarness h(candidateBank(true));
+        h.windows.show("Frm_Start");
+        Form* start = h.windows.find("Frm_Start");
+        h.dialogs.queueAnswer(answer);
+        logIn(h, number, name);
+
+        QCOMPARE(h.dialogs.boxes.size(), 1);
+        QCOMPARE(h.dialogs.last().text, boxText);
+        QCOMPARE(h.dialogs.last().title, boxTitle);
+        QCOMPARE(h.dialogs.last().icon, Icon::Warning);
+        QCOMPARE(h.dialogs.last().buttons, buttons);
+        if (loggedIn) {
+            QCOMPARE(h.state.candidate.StudentNo, number);
+            QCOMPARE(h.state.candidate.StudentName, name);
+            QVERIFY(!h.windows.isLoaded("Frm_Start"));
+            QVERIFY(h.windows.find("Frm_Index") && h.windows.find("Frm_Index")->isVisible());
+        } else {
+            QCOMPARE(h.state.candidate.StudentNo, QString());
+            QCOMPARE(h.state.candidate.StudentName, QString());
+            QCOMPARE(h.windows.find("Frm_Start"), start);
+            QVERIFY(start->isVisible());
+            QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text1")->text(), number);
+            QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text2")->text(), name);
+            QVERIFY(!h.windows.isLoaded("Frm_Index"));
+        }
+        QVERIFY(!h.windows.hasEnded());
+    }
+
+    void practiceModeSkipsTheLogin()
+    {
+        ShownWindows shown;
+        TestHarness h(candidateBank(false));
+        h.windows.show("Frm_Start");
+
+        QVERIFY(h.windows.isLoaded("Frm_Start"));
+        QVERIFY(!shown.names.contains("Frm_Start"));
+        QVERIFY(h.windows.find("Frm_Index")->isVisible());
+        QCOMPARE(h.state.candidate.StudentNo, QString());
+        QCOMPARE(h.state.candidate.StudentName, QString());
+        QVERIFY(h.dialogs.boxes.isEmpty());
+    }
+
+    void quitEndsAtOnce()
+    {
+        TestHarness h(candidateBank(true));
+        h.windows.show("Frm_Start");
+        h.control<QPushButton>("Frm_Start", "Command1")->click();
+        QVERIFY(h.windows.hasEnded());
+        QCOMPARE(h.windows.exitCode(), 0);
+        QVERIFY(h.dialogs.boxes.isEmpty());
+    }
+
+    void unusableBankEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("removeFile");
+        QTest::addColumn<QString>("dbPassword");
+        QTest::newRow("missing file") << true << QString();
+        QTest::newRow("wrong database password") << false << QString("123456");
+    }
+    void unusableBankEndsTheProgram()
+    {
+        QFETCH(bool, removeFile);
+        QFETCH(QString, dbPassword);
+        ShownWindows shown;
+        TestHarness h(candidateBank(true));
+        const QString bankFile = BankSchema::filePath(h.programDir());
+        if (removeFile)
+            QVERIFY(QFile::remove(bankFile));
+        if (!dbPassword.isEmpty())
+            h.state.settings.dbPassword = dbPassword;
+
+        h.windows.show("Frm_Start");
+
+        QCOMPARE(h.dialogs.boxes.size(), 1);
+        QCOMPARE(h.dialogs.last().title, QString("题库错误"));
+        QCOMPARE(h.dialogs.last().icon, Icon::Error);
+        QCOMPARE(h.dialogs.last().buttons, Buttons::Ok);
+        QVERIFY2(h.dialogs.last().text.contains(QDir::toNativeSeparators(bankFile)) ||
+                     h.dialogs.last().text.contains(bankFile),
+                 qPrintable(h.dialogs.last().text));
+        QVERIFY(h.windows.hasEnded());
+        QCOMPARE(h.windows.exitCode(), 1);
+        QVERIFY(shown.names.isEmpty());
+        QVERIFY(!h.state.ConfigLoaded);
+    }
+};
+
+QTEST_MAIN(TestStartWindow)
+#include "tst_start_window.moc"
