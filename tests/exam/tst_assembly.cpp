@@ -144,10 +144,9 @@ private slots:
                                                                                 : markedOther)
                 .insert(id);
         QCOMPARE(markedChoice, drawnChoice);
+        const QList<int> paper(s.QuestionIds.begin(), s.QuestionIds.begin() + 16);
         for (const QString& id : markedOther)
-            QVERIFY2(s.QuestionIds.end() !=
-                         std::find(s.QuestionIds.begin(), s.QuestionIds.begin() + 16, id.toInt()),
-                     qPrintable(id));
+            QVERIFY2(paper.contains(id.toInt()), qPrintable(id));
 
         // The same seed gives the same paper.
         const auto first = s.QuestionIds;

@@ -1,0 +1,375 @@
+#include "ExamFixture.h"
+#include "TestHarness.h"
+#include "exam/FrmExam.h"
+#include "exam/ResultsFile.h"
+#include "platform/NetworkAddress.h"
+#include "platform/ProcessWait.h"
+#include "platform/ScreenText.h"
+#include "platform/WindowStyle.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// An exam or practice run up to the exam window: configuration loaded, paper 1 chosen. The
+// question window and the paper selection are plain stand-ins, so that only this window's own
+// behaviour is under test.
+struct ExamRun
+{
+    explicit ExamRun(bool examMode = true, bool countUp = false,
+                     BankBuilder bank = examBank({4, 2, 2, 2}, {2, 1, 1, 1}))
+        : h((bank.paper.LxKs = examMode, bank.paper.ZFjs = countUp, bank))
+    {
+        LoadConfiguration(h.state);
+        if (examMode)
+            h.state.candidate = {QStringLiteral("001"), QStringLiteral("学生甲")};
+        h.state.PaperIndex = 1;
+        h.state.DurationHours = QStringLiteral("01");
+        h.state.DurationMinutes = QStringLiteral("30");
+        h.state.DurationText = QStringLiteral("01:30:00");
+        for (const char* name : {"Frm_Basic", "Frm_Index"}) {
+            const QString n = QString::fromLatin1(name);
+            h.windows.registerWindow(n, [n](Context& c) -> Form* { return new Form(c, n); });
+        }
+    }
+
+    Frm_Exam* show()
+    {
+        h.windows.show(QStringLiteral("Frm_Exam"));
+        return h.windows.find<Frm_Exam>(QStringLiteral("Frm_Exam"));
+    }
+
+    QString resultsPath() const
+    {
+        return ResultsFile::pathFor(h.state.settings.resultsDir, h.state.candidate.StudentNo,
+                                    h.state.candidate.StudentName);
+    }
+
+    QStringList storedRows() const
+    {
+        Connection c(resultsPath(), h.state.settings.dbPassword);
+        Statement st(c, QStringLiteral("select * from 成绩"));
+        QStringList rows;
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i)
+                cells << st.column(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    TestHarness h;
+};
+
+bool visible(const TestHarness& h, const QString& window)
+{
+    const Form* f = h.windows.find(window);
+    return f && f->isVisible();
+}
+
+} // namespace
+
+class TestFrmExam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void load_data()
+    {
+        QTest::addColumn<bool>("examMode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("basic");
+        QTest::addColumn<QString>("esc");
+        QTest::newRow("exam") << true << "测试课程"
+                              << "（进入考试并计时）"
+                              << "进入考试"
+                              << "结束考试";
+        QTest::newRow("practice") << false << "测试课程(练习模式)"
+                                  << "（进入练习并计时）"
+                                  << "进入练习"
+                                  << "结束练习";
+    }
+    void load()
+    {
+        QFETCH(bool, examMode);
+        QFETCH(QString, title);
+        QFETCH(QString, hint);
+        QFETCH(QString, basic);
+        QFETCH(QString, esc);
+        ExamRun run(examMode);
+        // The counts of single, multiple and true/false questions are read again from the
+        // configuration record; the fill-in count keeps the value it had.
+        run.h.state.paperConfig.SCNo = 99;
+        run.h.state.paperConfig.STNo = 0;
+
+        Frm_Exam* w = run.show();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orlivane模拟考试"));
+        QVERIFY(platform::hasStrippedButtons(w));
+        QCOMPARE(platform::caption(w->Label1), QStringLiteral("Varnelo"));
+        QCOMPARE(platform::caption(w->Label2), title);
+        QCOMPARE(platform::caption(w->Label3), hint);
+        QCOMPARE(w->CmdBasic->text(), basic);
+        QCOMPARE(w->CmdEsc->text(), esc);
+        QVERIFY(!w->Tmr1->isActive());
+        QVERIFY(!w->MnuExam->menuAction()->isVisible());
+        QCOMPARE(w->MnuExam->title(), QStringLiteral("WORD/EXCEL试题"));
+        QCOMPARE(w->MnuWord->text(), QStringLiteral("Word试题"));
+        QCOMPARE(w->MnuExcel->text(), QStringLiteral("Excel试题"));
+
+        const SharedState& s = run.h.state;
+        QCOMPARE(s.paperConfig.SCNo, qint16(2));
+        QCOMPARE(s.paperConfig.STNo, qint16(0));
+        QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + 5),
+                 QList<int>({10001, 10002, 20001, 30001, 0}));
+    }
+
+    void refusedPaperReturnsToSelection()
+    {
+        ExamRun run(true, false, examBank({1, 2, 2, 2}, {2, 1, 1, 1}));
+        QCOMPARE(run.show(), nullptr);
+        QCOMPARE(run.h.dialogs.boxes.size(), 1);
+        const auto& box = run.h.dialogs.last();
+        QCOMPARE(box.text,
+                 QStringLiteral(
+                     "题库中的单选题不够，无法组卷。\r试卷需要单选题 2 道，题库中只有 1 道。"));
+        QCOMPARE(box.title, QStringLiteral("无法组卷"));
+        QCOMPARE(box.icon, platform::Icon::Warning);
+        QCOMPARE(box.buttons, platform::Buttons::Ok);
+        QVERIFY(!run.h.windows.isLoaded(QStringLiteral("Frm_Exam")));
+        QVERIFY(visible(run.h, QStringLiteral("Frm_Index")));
+        QVERIFY(!run.h.windows.hasEnded());
+    }
+
+    void firstClickStartsClockOnce_data()
+    {
+        QTest::addColumn<bool>("examMode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("exam") << true << "继续考试";
+        QTest::newRow("practice") << false << "继续练习";
+    }
+    void firstClickStartsClockOnce()
+    {
+        QFETCH(bool, examMode);
+        QFETCH(QString, caption);
+        ExamRun run(examMode);
+        Frm_Exam* w = run.show();
+        SharedState& s = run.h.state;
+        const QDateTime start = run.h.clock.now();
+
+        w->CmdBasic->click();
+        QVERIFY(s.CountdownStarted);
+        QCOMPARE(s.StartTime, start);
+        QCOMPARE(s.ClockNow, start);
+        QVERIFY(w->Tmr1->isActive());
+        QCOMPARE(w->Tmr1->interval(), 1000);
+        QCOMPARE(w->CmdBasic->text(), caption);
+        QCOMPARE(platform::caption(w->Label3), QString());
+        QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
+        QVERIFY(!w->isVisible());
+
+        // The clock keeps running while the window is hidden.
+        run.h.clock.advance(125);
+        w->onTmr1Tick();
+        QCOMPARE(s.ClockNow, start.addSecs(125));
+
+        run.h.windows.hide(QStringLiteral("Frm_Basic"));
+        run.h.windows.show(QStringLiteral("Frm_Exam"));
+        run.h.clock.advance(10);
+        w->CmdBasic->click();
+        QCOMPARE(s.StartTime, start);
+        QCOMPARE(s.ClockNow, start.addSecs(125));
+        QCOMPARE(w->CmdBasic->text(), caption);
+        QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
+        QVERIFY(!w->isVisible());
+    }
+
+    // The caption of the tick that finds `elapsed` seconds since the start.
+    void countdown_data()
+    {
+        QTest::addColumn<bool>("examMode");
+        QTest::addColumn<bool>("countUp");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("exam, time left")
+            << true << false << 600 << "001 学生甲   总共时间为：90分钟 现在还剩时：01:20:00";
+        QTest::newRow("exam, down at the limit")
+            << true << false << 5400
+            << "001 学生甲    现在已超时：00:00:00  时间超过，请结束考试！";
+        QTest::newRow("practice, used, over")
+            << false << true << 5402
+            << "    总共时间为：90分钟 现已用时：01:30:02  时间已经超过，请结束练习！";
+    }
+    void countdown()
+    {
+        QFETCH(bool, examMode);
+        QFETCH(bool, countUp);
+        QFETCH(int, elapsed);
+        QFETCH(QString, caption);
+        ExamRun run(examMode, countUp);
+        Frm_Exam* w = run.show();
+        w->CmdBasic->click();
+        run.h.clock.advance(elapsed);
+        w->onTmr1Tick();
+        run.h.clock.advance(1);
+        w->onTmr1Tick();
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(run.h.state.ClockNow, run.h.clock.now());
+        QVERIFY(platform::hasStrippedButtons(w));
+    }
+
+    // No keeps the run as it is; a later Yes grades the answers as they then stand, records them
+    // and ends the program.
+    void endOfExam()
+    {
+        ExamRun run;
+        Frm_Exam* w = run.show();
+        SharedState& s = run.h.state;
+        // Keys: 10001 A, 10002 B, 20001 AB, 30001 Y, 40001 答案1.
+        s.ChoiceMasks = {1, 1, 3, 1};
+        s.FillAnswers[4] = QStringLiteral(" 答案1 ");
+
+        run.h.dialogs.queueAnswer(platform::Answer::No);
+        w->CmdEsc->click();
+        QCOMPARE(run.h.dialogs.boxes.size(), 1);
+        const auto& box = run.h.dialogs.last();
+        QCOMPARE(box.text, QStringLiteral("你确定要结束考试，是吗？"));
+        QCOMPARE(box.title, QStringLiteral("确定是否结束考试"));
+        QCOMPARE(box.icon, platform::Icon::Warning);
+        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(w->X, platform::Answer::No);
+        QVERIFY(w->isVisible());
+        QVERIFY(!run.h.windows.hasEnded());
+        QVERIFY(s.cnBank);
+        QVERIFY(s.AnswerLetters[0].isEmpty());
+        QVERIFY(!QFileInfo::exists(run.resultsPath()));
+
+        s.FillAnswers[4] = QStringLiteral("答案2");
+        run.h.clock.advance(3725);
+        run.h.dialogs.queueAnswer(platform::Answer::Yes);
+        w->CmdEsc->click();
+        QVERIFY(run.h.windows.hasEnded());
+        QCOMPARE(run.h.windows.exitCode(), 0);
+        QVERIFY(!s.cnBank);
+        QVERIFY(!s.rsSubjects.isOpen());
+        QCOMPARE(QStringList(s.AnswerLetters.begin(), s.AnswerLetters.begin() + 5),
+                 QStringList({"A", "A", "AB   ", "Y", "答案2"}));
+        // Points 2, 3, 1, 2: one single, the multiple and the true/false question are right.
+        QCOMPARE(run.storedRows(), QStringList({"001|学生甲|6|2|3|1|0|第1套试卷|2026/06/01 "
+                                                "10:02:05|" +
+                                                platform::machineIpAddress()}));
+    }
+
+    // A result that cannot be written keeps the run open with its answers; once the cause is
+    // mended, "结束考试" records it.
+    void failedRecordingKeepsRun()
+    {
+        ExamRun run;
+        Frm_Exam* w = run.show();
+        SharedState& s = run.h.state;
+        s.ChoiceMasks[0] = 1;
+        const QString blocker = run.h.dir.filePath(QStringLiteral("plain-file"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        s.settings.resultsDir = blocker + QStringLiteral("/考试结果");
+
+        w->CmdEsc->click();
+        const auto& box = run.h.dialogs.last();
+        QCOMPARE(box.icon, platform::Icon::Error);
+        QCOMPARE(box.buttons, platform::Buttons::Ok);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(run.resultsPath())),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(box.text));
+        QVERIFY(run.h.windows.isLoaded(QStringLiteral("Frm_Exam")));
+        QVERIFY(w->isVisible());
+        QVERIFY(!run.h.windows.hasEnded());
+        QVERIFY(s.cnBank);
+        QCOMPARE(s.ChoiceMasks[0], quint8(1));
+
+        s.settings.resultsDir = run.h.resultsDir();
+        w->CmdEsc->click();
+        QVERIFY(run.h.windows.hasEnded());
+        QCOMPARE(run.storedRows().size(), 1);
+    }
+
+    void practiceEndsAtOnce()
+    {
+        ExamRun run(false);
+        Frm_Exam* w = run.show();
+        w->CmdEsc->click();
+        QVERIFY(run.h.windows.hasEnded());
+        QVERIFY(run.h.dialogs.boxes.isEmpty());
+        QVERIFY(QDir(run.h.resultsDir())
+                    .entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    }
+
+    void officeTasks()
+    {
+        QCOMPARE(
+            Frm_Exam::wordCommandLine(0),
+            QStringLiteral(
+                "C:\\Program Files\\Microsoft Office\\Office\\winword.exe c:\\work\\word0.doc"));
+        QCOMPARE(
+            Frm_Exam::excelCommandLine(0),
+            QStringLiteral(
+                "C:\\Program Files\\Microsoft Office\\Office\\excel.exe c:\\work\\excel0.xls"));
+#ifdef Q_OS_WIN
+        QSKIP("Word and Excel may be installed here.");
+#else
+        ExamRun run;
+        Frm_Exam* w = run.show();
+        QCOMPARE(w->OperatorNo, 0);
+        w->MnuWord->trigger();
+        const auto& box = run.h.dialogs.last();
+        QVERIFY2(box.text.startsWith(QStringLiteral("无法启动Word")), qPrintable(box.text));
+        QVERIFY(box.text.contains(Frm_Exam::wordCommandLine(0)));
+        QCOMPARE(box.icon, platform::Icon::Warning);
+        QVERIFY(w->isVisible());
+#endif
+    }
+
+    // The wait keeps window events and timers running and ends when the program does.
+    void processWait()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Uses a POSIX shell.");
+#else
+        qint64 pid = 0;
+        bool aliveAtStart = false;
+        bool timerRanDuringWait = false;
+        const platform::ProcessRun run =
+            platform::runAndWait(QStringLiteral("/bin/sh -c \"sleep 0.5\""), [&](qint64 p) {
+                pid = p;
+                aliveAtStart = platform::IsProcessAlive(p);
+                QTimer::singleShot(0, [&] { timerRanDuringWait = true; });
+            });
+        QVERIFY(run.started);
+        QCOMPARE(run.pid, pid);
+        QVERIFY(aliveAtStart);
+        QVERIFY(timerRanDuringWait);
+        QVERIFY(!platform::IsProcessAlive(pid));
+
+        bool called = false;
+        const platform::ProcessRun missing =
+            platform::runAndWait(QStringLiteral("/nonexistent/program.exe c:\\work\\word0.doc"),
+                                 [&](qint64) { called = true; });
+        QVERIFY(!missing.started);
+        QVERIFY(!missing.error.isEmpty());
+        QVERIFY(!called);
+        QVERIFY(platform::IsProcessAlive(QCoreApplication::applicationPid()));
+        QVERIFY(!platform::IsProcessAlive(0));
+#endif
+    }
+};
+
+QTEST_MAIN(TestFrmExam)
+#include "tst_frmexam.moc"
