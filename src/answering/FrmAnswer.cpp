@@ -1,0 +1,199 @@
+#include "FrmAnswer.h"
+
+#include "AnswerSheetText.h"
+#include "FrmBasic.h"
+#include "SheetList.h"
+#include "app/WindowRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/ScreenText.h"
+#include "platform/Twips.h"
+#include "platform/WindowStyle.h"
+#include "store/AnswerRules.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString kBasic = QStringLiteral("Frm_Basic");
+
+template <class T> T* makeControl(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+Frm_Answer::Frm_Answer(Context& context)
+    : Form(context, QStringLiteral("Frm_Answer")), m_caption(CountdownStyle::answerSheet())
+{
+    LblTitle = makeControl<QLabel>(this, QStringLiteral("LblTitle"));
+    LstDisp = makeControl<SheetList>(this, QStringLiteral("LstDisp"));
+    LstDisp->setAccessibleName(QStringLiteral("答题情况"));
+    LblResult = makeControl<QLabel>(this, QStringLiteral("LblResult"));
+    ChkAnswer = makeControl<QCheckBox>(this, QStringLiteral("ChkAnswer"));
+    ChkAnswer->setAccessibleName(QStringLiteral("在答题界面中显示答案"));
+    CmdEsc = makeControl<QPushButton>(this, QStringLiteral("CmdEsc"));
+    Label1 = makeControl<QLabel>(this, QStringLiteral("Label1"));
+    Text1 = makeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("操作提示"));
+    Label1->setBuddy(Text1);
+    Tmr3 = makeControl<QTimer>(this, QStringLiteral("Tmr3"));
+
+    connect(LstDisp, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); });
+    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Answer::onCmdEscClick);
+    connect(Tmr3, &QTimer::timeout, this, &Frm_Answer::onTmr3Tick);
+}
+
+void Frm_Answer::load()
+{
+    const PaperConfig& c = ctx.state.paperConfig;
+    const bool examMode = c.LxKs;
+
+    // 1. The window and its controls.
+    setWindowTitle(QStringLiteral("Orlivane模拟考试"));
+    setWindowIcon(QIcon());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->geometry());
+        setFixedSize(screen->geometry().size());
+    }
+    platform::StripWindowButtons(this);
+    Tmr3->setInterval(1000);
+    Tmr3->start();
+
+    LblTitle->setFont(platform::pointFont(11, true));
+    platform::placeInTwips(LblTitle, 360, 200, 11000, 255);
+
+    QFont listFont(QStringLiteral("黑体"));
+    listFont.setPointSizeF(9);
+    LstDisp->setFont(listFont);
+    LstDisp->setCursor(Qt::ArrowCursor);
+    platform::placeInTwips(LstDisp, 360, 450, 11000, 4548);
+
+    LblResult->setFont(platform::pointFont(12));
+    LblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    platform::placeInTwips(LblResult, 1360, 5500, 2055, 300);
+
+    ChkAnswer->setFont(platform::pointFont(13));
+    ChkAnswer->setChecked(false);
+    ChkAnswer->setText(QStringLiteral("在答题界面中显示答案"));
+    platform::placeInTwips(ChkAnswer, 2000, 7100, 3200, 500);
+    ChkAnswer->setVisible(!examMode);
+    ChkAnswer->setEnabled(!examMode);
+
+    Label1->setFont(platform::pointFont(12));
+    Label1->setText(QStringLiteral("操作提示："));
+    platform::placeInTwips(Label1, 9360, 5760, 1695, 375);
+
+    Text1->setFont(platform::pointFont(10.8));
+    Text1->setReadOnly(true);
+    platform::placeInTwips(Text1, 8760, 6120, 2535, 1575);
+
+    CmdEsc->setText(QStringLiteral("退出"));
+    CmdEsc->setFont(platform::pointFont(10.8));
+    platform::placeInTwips(CmdEsc, 5520, 7080, 1335, 495);
+
+    // 2. The operating tips.
+    Text1->setPlainText(platform::toScreen(
+        QStringLiteral("双击上面框中的题号，即进入该题的考试界面；") + QStringLiteral("\r\r") +
+        QStringLiteral("单击‘退出’按钮，即退出考试界面。")));
+
+    // 3. The column header.
+    platform::setCaption(LblTitle, AnswerSheetText::header(c.totalQuestions(), examMode));
+
+    // 4. Signs and keys; exam mode shows neither.
+    RightMark = QStringLiteral(" √");
+    WrongMark = QStringLiteral("x  ");
+    ListedKeys = ctx.state.AnswerKeys;
+    if (examMode) {
+        RightMark = WrongMark = QStringLiteral("    ");
+        ListedKeys.fill(QString());
+    }
+
+    // 5. One row per question; 6. the score in practice mode.
+    buildRows();
+    if (!examMode)
+        showScore();
+}
+
+void Frm_Answer::buildRows()
+{
+    SharedState& s = ctx.state;
+    const PaperConfig& c = s.paperConfig;
+    const int total = qMin(c.totalQuestions(), kQuestionSlots);
+    SCRight = SMRight = SJRight = STRight = 0;
+    int* rights[] = {&SCRight, &SMRight, &SJRight, &STRight};
+    QStringList rows;
+    for (int i = 0; i < total; ++i) {
+        const QuestionType type = AnswerRules::typeAtIndex(i, c);
+        const QString answer = AnswerRules::render(type, s.ChoiceMasks[i], s.FillAnswers[i]);
+        s.AnswerLetters[i] = answer;
+        const QString& key = ListedKeys[i];
+        if (AnswerRules::matches(answer, key)) {
+            ++*rights[int(type) - 1];
+            rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, RightMark, answer, key);
+        } else if (AnswerRules::isBlank(answer)) {
+            rows << AnswerSheetText::unansweredRow(s.MarkFlags[i], i + 1, key);
+        } else {
+            rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, WrongMark, answer, key);
+        }
+    }
+    LstDisp->addItems(rows);
+}
+
+void Frm_Answer::showScore()
+{
+    const PaperConfig& c = ctx.state.paperConfig;
+    ctx.state.TotalScore =
+        SCRight * c.SCfs + SMRight * c.SMfs + SJRight * c.SJfs + STRight * c.STfs;
+    using namespace AnswerSheetText;
+    platform::setCaption(LblResult,
+                         scoreLine(QStringLiteral("单选题"), c.SCNo, SCRight, c.SCfs) +
+                             scoreLine(QStringLiteral("多选题"), c.SMNo, SMRight, c.SMfs) +
+                             scoreLine(QStringLiteral("判断题"), c.SJNo, SJRight, c.SJfs) +
+                             scoreLine(QStringLiteral("填空题"), c.STNo, STRight, c.STfs) +
+                             totalLine(ctx.state.TotalScore));
+    LblResult->adjustSize(); // the label sizes itself to its text
+}
+
+void Frm_Answer::applyKeyVisibility()
+{
+    if (auto* basic = ctx.windows.find<Frm_Basic>(kBasic))
+        basic->setKeyVisible(ChkAnswer->isChecked());
+}
+
+void Frm_Answer::jumpToRow(int row)
+{
+    auto* basic = ctx.windows.find<Frm_Basic>(kBasic);
+    if (row < 0 || row >= LstDisp->count() || !basic)
+        return;
+    basic->setKeyVisible(ChkAnswer->isChecked());
+    ctx.windows.show(kBasic);
+    basic->resetChoiceControls();
+    ctx.state.CurrentQuestion = row + 1;
+    basic->RestoreMark();
+    basic->showFromSheet();
+    ctx.windows.unload(formName());
+    basic->CmdOver->setText(QStringLiteral("查看"));
+}
+
+void Frm_Answer::onCmdEscClick()
+{
+    ctx.windows.show(QStringLiteral("Frm_Exam"));
+    applyKeyVisibility();
+    ctx.windows.unload(formName());
+}
+
+void Frm_Answer::onTmr3Tick()
+{
+    setWindowTitle(m_caption.tick(ctx.state, ctx.clock.now()));
+}

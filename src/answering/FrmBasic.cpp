@@ -1,0 +1,652 @@
+#include "FrmBasic.h"
+
+#include "QuestionTexts.h"
+#include "app/WindowRegistry.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/ScreenText.h"
+#include "platform/Twips.h"
+#include "platform/WindowStyle.h"
+#include "store/SharedState.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+using QuestionTexts::KeyIndent;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Orlivane模拟考试");
+const QColor kLightGrey(0xC0, 0xC0, 0xC0);
+const char* const kOptionFields[] = {"selectA", "selectB", "selectC", "selectD", "selectE"};
+
+void paintBackground(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+template <class T> T* makeControl(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QString arrayName(const char* base, int i)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i);
+}
+
+} // namespace
+
+Frm_Basic::Frm_Basic(Context& context)
+    : Form(context, QStringLiteral("Frm_Basic")), m_caption(CountdownStyle::questionWindow())
+{
+    // The grey box comes first so that the answer controls lie on top of it.
+    LblHint = makeControl<QLabel>(this, QStringLiteral("LblHint"));
+    LblSubject = makeControl<QLabel>(this, QStringLiteral("LblSubject"));
+    m_optAGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        OptA[i] = makeControl<QRadioButton>(this, arrayName("OptA", i));
+        m_optAGroup->addButton(OptA[i], i);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ChkA[i] = makeControl<QCheckBox>(this, arrayName("ChkA", i));
+        ChkA[i]->setAccessibleName(QStringLiteral("选项") + QChar(u'A' + i));
+    }
+    m_optJAGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        OptJA[i] = makeControl<QRadioButton>(this, arrayName("OptJA", i));
+        m_optJAGroup->addButton(OptJA[i], i);
+    }
+    TCtext = makeControl<QLineEdit>(this, QStringLiteral("TCtext"));
+    TCtext->setAccessibleName(QStringLiteral("请输入填空项"));
+    LblKey = makeControl<QLabel>(this, QStringLiteral("LblKey"));
+    LblHint2 = makeControl<QLabel>(this, QStringLiteral("LblHint2"));
+    ChkMark = makeControl<QCheckBox>(this, QStringLiteral("ChkMark"));
+    ChkMark->setAccessibleName(QStringLiteral("标记"));
+    CmdPrevious = makeControl<QPushButton>(this, QStringLiteral("CmdPrevious"));
+    CmdNext = makeControl<QPushButton>(this, QStringLiteral("CmdNext"));
+    CmdOver = makeControl<QPushButton>(this, QStringLiteral("CmdOver"));
+    Tmr2 = makeControl<QTimer>(this, QStringLiteral("Tmr2"));
+
+    QWidget* order[] = {ChkMark,  TCtext,      OptA[0], OptA[1], OptA[2], OptA[3],
+                        ChkA[0],  ChkA[1],     ChkA[2], ChkA[3], ChkA[4], OptJA[0],
+                        OptJA[1], CmdPrevious, CmdNext, CmdOver};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(CmdNext, &QPushButton::clicked, this, &Frm_Basic::onCmdNextClick);
+    connect(CmdPrevious, &QPushButton::clicked, this, &Frm_Basic::onCmdPreviousClick);
+    connect(CmdOver, &QPushButton::clicked, this, &Frm_Basic::onCmdOverClick);
+    connect(Tmr2, &QTimer::timeout, this, &Frm_Basic::onTmr2Tick);
+}
+
+void Frm_Basic::load()
+{
+    SharedState& s = ctx.state;
+    const PaperConfig& c = s.paperConfig;
+    const int total = c.totalQuestions();
+
+    // 1. The window: fixed, no icon, the course caption, the whole screen, no title-bar buttons.
+    TCtext->hide();
+    setWindowTitle(kTitle);
+    setWindowIcon(QIcon());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->geometry());
+        setFixedSize(screen->geometry().size());
+    }
+    platform::StripWindowButtons(this);
+
+    // 2. Question 1, every mark cleared.
+    s.CurrentQuestion = 1;
+    for (int i = 0; i < total && i < kQuestionSlots; ++i)
+        s.MarkFlags[i] = kUnmarked;
+
+    // 3. The paper statistics.
+    platform::setCaption(LblHint2, QuestionTexts::statistics(c));
+
+    // 4. The controls.
+    for (QLabel* l : {LblSubject, LblHint, LblKey, LblHint2})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblSubject->setWordWrap(true);
+    LblSubject->setFont(platform::pointFont(12));
+    platform::placeInTwips(LblSubject, 120, 360, 9615, 2400);
+
+    LblHint->setFont(platform::pointFont(14, true));
+    LblHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    paintBackground(LblHint, kLightGrey);
+    platform::placeInTwips(LblHint, 120, 3000, 9615, 4700);
+
+    placeChoiceControls();
+    for (QCheckBox* box : ChkA) {
+        box->setChecked(false);
+        box->hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+        paintBackground(OptJA[i], LblHint->palette().color(QPalette::Window));
+        OptJA[i]->setFont(platform::pointFont(11));
+        platform::placeInTwips(OptJA[i], 1560 + 2200 * i, 5040, 1455, 375);
+        OptJA[i]->hide();
+    }
+
+    TCtext->setFont(platform::pointFont(12, true));
+    paintBackground(TCtext, Qt::white);
+    setTextColor(TCtext, QPalette::Base, Qt::white);
+    setTextColor(TCtext, QPalette::Text, Qt::black);
+    platform::placeInTwips(TCtext, 2640, 3360, 3135, 495);
+
+    LblKey->hide();
+    LblKey->setWordWrap(true);
+    LblKey->setFont(platform::pointFont(12));
+    platform::placeInTwips(LblKey, 9900, 6200, 2000, 1500);
+
+    LblHint2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    platform::placeInTwips(LblHint2, 9960, 360, 1575, 2415);
+
+    ChkMark->setText(QStringLiteral("标记(&M)"));
+    ChkMark->setFont(platform::pointFont(12));
+    setTextColor(ChkMark, QPalette::WindowText, Qt::blue);
+    paintBackground(ChkMark, kLightGrey);
+    platform::placeInTwips(ChkMark, 120, 120, 1335, 255);
+
+    const struct
+    {
+        QPushButton* button;
+        const char* text;
+        int left;
+    } buttons[] = {
+        {CmdPrevious, "上一题(&P)", 120}, {CmdNext, "下一题(&N)", 7940}, {CmdOver, "查看", 9960}};
+    for (const auto& b : buttons) {
+        b.button->setText(QString::fromUtf8(b.text));
+        b.button->setFont(platform::pointFont(12));
+        platform::placeInTwips(b.button, b.left, 7900, 1815, 495);
+    }
+
+    platform::setCaption(LblHint, QuestionTexts::heading(QuestionType::SingleChoice));
+    Tmr2->setInterval(1000);
+    Tmr2->start();
+
+    // 5. Question 1 with the single-choice controls; no answer is put back yet. A paper that
+    // starts with another type (not produced by assembly) shows its first question as that type.
+    const QuestionType first =
+        total > 0 ? AnswerRules::typeAtIndex(0, c) : QuestionType::SingleChoice;
+    switch (first) {
+    case QuestionType::SingleChoice: {
+        const bool located = locateCurrent(first);
+        for (int k = 0; k < 4; ++k)
+            OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+        showTexts(first, located, Arrival::Navigation);
+        setGroupVisible(first);
+        break;
+    }
+    case QuestionType::MultipleChoice:
+        ShowMultipleChoice();
+        LayoutMultipleChoice();
+        break;
+    case QuestionType::TrueFalse:
+        ShowTrueFalse();
+        LayoutTrueFalse();
+        break;
+    case QuestionType::FillIn:
+        ShowFillIn();
+        LayoutFillIn();
+        break;
+    }
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+QuestionType Frm_Basic::typeOfCurrent() const
+{
+    return AnswerRules::typeAtIndex(ctx.state.CurrentQuestion - 1, ctx.state.paperConfig);
+}
+
+bool Frm_Basic::locateCurrent(QuestionType type)
+{
+    SharedState& s = ctx.state;
+    const int index = s.CurrentQuestion - 1;
+    if (index < 0 || index >= kQuestionSlots || !s.rsSubjects.isOpen())
+        return false;
+    const int position = QuestionTexts::recordPosition(s, type, s.QuestionIds[index]);
+    if (position < 1 || position > s.rsSubjects.recordCount())
+        return false;
+    s.rsSubjects.setAbsolutePosition(position);
+    return true;
+}
+
+QString Frm_Basic::field(bool located, const char* name) const
+{
+    return located ? ctx.state.rsSubjects.text(QLatin1String(name)) : QString();
+}
+
+void Frm_Basic::showTexts(QuestionType type, bool located, Arrival arrival)
+{
+    platform::setCaption(
+        LblSubject, QuestionTexts::subject(ctx.state.CurrentQuestion, field(located, "Content")));
+    platform::setCaption(LblHint, QuestionTexts::heading(type));
+    KeyIndent indent = KeyIndent::Seven;
+    if (type == QuestionType::FillIn)
+        indent = arrival == Arrival::FromSheet ? KeyIndent::One : KeyIndent::None;
+    platform::setCaption(LblKey, QuestionTexts::key(field(located, "SubjectKey"), indent));
+}
+
+void Frm_Basic::setGroupVisible(QuestionType type)
+{
+    for (QRadioButton* b : OptA)
+        b->setVisible(type == QuestionType::SingleChoice);
+    for (QCheckBox* b : ChkA)
+        b->setVisible(type == QuestionType::MultipleChoice);
+    for (QRadioButton* b : OptJA)
+        b->setVisible(type == QuestionType::TrueFalse);
+    platform::setCaption(LblHint, QuestionTexts::heading(type));
+}
+
+void Frm_Basic::clearGroup(QButtonGroup* group)
+{
+    // An exclusive group never lets its last selected button go; lift that rule to clear it.
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
+}
+
+void Frm_Basic::placeChoiceControls()
+{
+    for (int i = 0; i < 4; ++i) {
+        paintBackground(OptA[i], kLightGrey);
+        OptA[i]->setFont(platform::pointFont(11));
+        platform::placeInTwips(OptA[i], 600, 3900 + 600 * i, 8000, 500);
+    }
+    clearGroup(m_optAGroup);
+    for (int i = 0; i < 5; ++i) {
+        paintBackground(ChkA[i], kLightGrey);
+        ChkA[i]->setFont(platform::pointFont(11));
+        platform::placeInTwips(ChkA[i], 600, 3900 + 600 * i, 8000, 500);
+    }
+}
+
+void Frm_Basic::restoreSingleChoice(bool exactMasksOnly)
+{
+    const int m = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
+    if (exactMasksOnly) {
+        // The options were cleared before; only a valid mask selects one.
+        for (int k = 0; k < 4; ++k)
+            if (m == 1 << k)
+                OptA[k]->setChecked(true);
+        return;
+    }
+    const int k = m == 0 ? -1 : int(std::lround(std::log2(double(m))));
+    if (k >= 0 && k < 4)
+        OptA[k]->setChecked(true); // the group clears the others
+    else
+        clearGroup(m_optAGroup);
+}
+
+void Frm_Basic::restoreTrueFalse(bool strict)
+{
+    const int m = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
+    if (m == 1)
+        OptJA[0]->setChecked(true);
+    else if (m != 0 && (!strict || m == 2))
+        OptJA[1]->setChecked(true);
+    else
+        clearGroup(m_optJAGroup);
+}
+
+void Frm_Basic::showFillInBox(Arrival arrival)
+{
+    show();
+    TCtext->show();
+    if (arrival == Arrival::Navigation)
+        TCtext->setEnabled(true);
+}
+
+void Frm_Basic::boundaryMessage(const QString& text)
+{
+    ctx.dialogs.message(text, kTitle, platform::Icon::None, platform::Buttons::Ok);
+}
+
+// ---- display routines ----------------------------------------------------------------------
+
+void Frm_Basic::ShowSingleChoice(Arrival arrival)
+{
+    const QuestionType type = QuestionType::SingleChoice;
+    TCtext->hide();
+    const bool located = locateCurrent(type);
+    for (int k = 0; k < 4; ++k)
+        OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+    restoreSingleChoice(arrival == Arrival::FromSheet);
+    showTexts(type, located, arrival);
+}
+
+void Frm_Basic::ShowMultipleChoice(Arrival arrival)
+{
+    const QuestionType type = QuestionType::MultipleChoice;
+    const bool located = locateCurrent(type);
+    for (int k = 0; k < 5; ++k)
+        ChkA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+    int remaining = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
+    for (int k = 4; k >= 0; --k) {
+        const bool ticked = remaining >= (1 << k);
+        ChkA[k]->setChecked(ticked);
+        if (ticked)
+            remaining -= 1 << k;
+    }
+    showTexts(type, located, arrival);
+}
+
+void Frm_Basic::ShowTrueFalse(Arrival arrival)
+{
+    const QuestionType type = QuestionType::TrueFalse;
+    const bool located = locateCurrent(type);
+    const bool fromSheet = arrival == Arrival::FromSheet;
+    for (int k = 0; k < 2; ++k)
+        OptJA[k]->setText(QuestionTexts::trueFalseOption(k, fromSheet));
+    restoreTrueFalse(fromSheet);
+    showTexts(type, located, arrival);
+}
+
+void Frm_Basic::ShowFillIn(Arrival arrival)
+{
+    const QuestionType type = QuestionType::FillIn;
+    showFillInBox(arrival);
+    const bool located = locateCurrent(type);
+    TCtext->setText(ctx.state.FillAnswers[ctx.state.CurrentQuestion - 1]);
+    if (arrival == Arrival::Navigation)
+        setTabOrder(ChkMark, TCtext); // second in the tab order
+    TCtext->setFocus();
+    showTexts(type, located, arrival);
+}
+
+// ---- layout routines -----------------------------------------------------------------------
+
+void Frm_Basic::LayoutSingleChoice()
+{
+    TCtext->hide();
+    setGroupVisible(QuestionType::SingleChoice);
+}
+
+void Frm_Basic::LayoutMultipleChoice()
+{
+    TCtext->hide();
+    setGroupVisible(QuestionType::MultipleChoice);
+}
+
+void Frm_Basic::LayoutTrueFalse()
+{
+    setGroupVisible(QuestionType::TrueFalse); // the text box stays as it is
+}
+
+void Frm_Basic::LayoutFillIn(Arrival arrival)
+{
+    showFillInBox(arrival);
+    setGroupVisible(QuestionType::FillIn);
+    if (arrival == Arrival::Navigation)
+        setTabOrder(ChkMark, TCtext);
+    TCtext->setFocus();
+}
+
+// ---- store routines ------------------------------------------------------------------------
+
+void Frm_Basic::StoreSingleChoice()
+{
+    for (int k = 0; k < 4; ++k) {
+        if (OptA[k]->isChecked()) {
+            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(1 << k);
+            return;
+        }
+    }
+}
+
+void Frm_Basic::StoreMultipleChoice()
+{
+    int mask = 0;
+    for (int k = 0; k < 5; ++k)
+        if (ChkA[k]->isChecked())
+            mask += 1 << k;
+    ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(mask);
+}
+
+void Frm_Basic::StoreTrueFalse()
+{
+    for (int k = 0; k < 2; ++k) {
+        if (OptJA[k]->isChecked()) {
+            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(k + 1);
+            return;
+        }
+    }
+}
+
+void Frm_Basic::StoreFillIn()
+{
+    ctx.state.FillAnswers[ctx.state.CurrentQuestion - 1] = TCtext->text();
+}
+
+void Frm_Basic::StoreMark()
+{
+    ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] = ChkMark->isChecked() ? kMarked : kUnmarked;
+}
+
+void Frm_Basic::RestoreMark()
+{
+    ChkMark->setChecked(ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] == kMarked);
+}
+
+void Frm_Basic::storeCurrent(QuestionType type)
+{
+    switch (type) {
+    case QuestionType::SingleChoice:
+        StoreSingleChoice();
+        break;
+    case QuestionType::MultipleChoice:
+        StoreMultipleChoice();
+        break;
+    case QuestionType::TrueFalse:
+        StoreTrueFalse();
+        break;
+    case QuestionType::FillIn:
+        StoreFillIn();
+        break;
+    }
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void Frm_Basic::onCmdNextClick()
+{
+    SharedState& s = ctx.state;
+    const PaperConfig& c = s.paperConfig;
+    CmdPrevious->setEnabled(true);
+    if (s.CurrentQuestion >= c.totalQuestions()) {
+        boundaryMessage(QStringLiteral("已经是最后一题！"));
+        CmdNext->setEnabled(false);
+        CmdPrevious->setFocus();
+        return;
+    }
+    StoreMark();
+    const QuestionType leaving = typeOfCurrent();
+    storeCurrent(leaving);
+    ++s.CurrentQuestion;
+    const int b1 = c.SCNo, b2 = b1 + c.SMNo, b3 = b2 + c.SJNo;
+    const int n = s.CurrentQuestion;
+    // Within the same type only the display routine runs; entering the next type present also
+    // switches the controls.
+    const bool sameType = (leaving == QuestionType::SingleChoice && n <= b1) ||
+                          (leaving == QuestionType::MultipleChoice && n <= b2) ||
+                          (leaving == QuestionType::TrueFalse && n <= b3) ||
+                          leaving == QuestionType::FillIn;
+    if (sameType) {
+        switch (leaving) {
+        case QuestionType::SingleChoice:
+            ShowSingleChoice();
+            break;
+        case QuestionType::MultipleChoice:
+            ShowMultipleChoice();
+            break;
+        case QuestionType::TrueFalse:
+            ShowTrueFalse();
+            break;
+        case QuestionType::FillIn:
+            ShowFillIn();
+            break;
+        }
+    } else if (leaving == QuestionType::SingleChoice && c.SMNo != 0) {
+        ShowMultipleChoice();
+        LayoutMultipleChoice();
+    } else if (leaving != QuestionType::TrueFalse && c.SJNo != 0) {
+        ShowTrueFalse();
+        LayoutTrueFalse();
+    } else if (c.STNo != 0) {
+        ShowFillIn();
+        LayoutFillIn();
+    }
+    RestoreMark();
+    CmdNext->setFocus();
+}
+
+void Frm_Basic::onCmdPreviousClick()
+{
+    SharedState& s = ctx.state;
+    const PaperConfig& c = s.paperConfig;
+    CmdNext->setEnabled(true);
+    if (s.CurrentQuestion <= 1) {
+        boundaryMessage(QStringLiteral("已经是第一题！"));
+        CmdPrevious->setEnabled(false);
+        CmdNext->setFocus();
+        return;
+    }
+    StoreMark();
+    const int b1 = c.SCNo, b2 = b1 + c.SMNo, b3 = b2 + c.SJNo;
+    switch (typeOfCurrent()) {
+    case QuestionType::SingleChoice:
+        StoreSingleChoice();
+        --s.CurrentQuestion;
+        ShowSingleChoice();
+        break;
+    case QuestionType::MultipleChoice:
+        StoreMultipleChoice();
+        --s.CurrentQuestion;
+        if (s.CurrentQuestion == b1) {
+            ShowSingleChoice();
+            LayoutSingleChoice();
+        } else {
+            ShowMultipleChoice();
+        }
+        break;
+    case QuestionType::TrueFalse:
+        StoreTrueFalse();
+        --s.CurrentQuestion;
+        if (s.CurrentQuestion > b2) {
+            ShowTrueFalse();
+        } else if (c.SMNo != 0) {
+            ShowMultipleChoice();
+            LayoutMultipleChoice();
+        } else {
+            ShowSingleChoice();
+            LayoutSingleChoice();
+        }
+        break;
+    case QuestionType::FillIn:
+        CmdPrevious->hide();
+        StoreFillIn();
+        --s.CurrentQuestion;
+        if (s.CurrentQuestion > b3) {
+            ShowFillIn();
+        } else {
+            TCtext->hide();
+            if (c.SJNo != 0) {
+                ShowTrueFalse();
+                LayoutTrueFalse();
+            } else if (c.SMNo != 0) {
+                ShowMultipleChoice();
+                LayoutMultipleChoice();
+            } else {
+                ShowSingleChoice();
+                LayoutSingleChoice();
+            }
+        }
+        CmdPrevious->show();
+        break;
+    }
+    RestoreMark();
+    CmdPrevious->setFocus();
+}
+
+void Frm_Basic::onCmdOverClick()
+{
+    CmdNext->setEnabled(true);
+    CmdPrevious->setEnabled(true);
+    StoreMark();
+    storeCurrent(typeOfCurrent());
+    // The answer sheet always starts afresh from the answers saved now.
+    if (ctx.windows.isLoaded(QStringLiteral("Frm_Answer")))
+        ctx.windows.unload(QStringLiteral("Frm_Answer"));
+    ctx.windows.show(QStringLiteral("Frm_Answer"));
+    ctx.windows.hide(formName());
+}
+
+void Frm_Basic::onTmr2Tick()
+{
+    platform::StripWindowButtons(this);
+    setWindowTitle(m_caption.tick(ctx.state, ctx.clock.now()));
+}
+
+// ---- used by the answer sheet --------------------------------------------------------------
+
+void Frm_Basic::setKeyVisible(bool visible)
+{
+    LblKey->setVisible(visible);
+}
+
+void Frm_Basic::resetChoiceControls()
+{
+    placeChoiceControls();
+    for (QCheckBox* box : ChkA) {
+        box->setChecked(false);
+        box->hide();
+    }
+}
+
+void Frm_Basic::showFromSheet()
+{
+    const Arrival a = Arrival::FromSheet;
+    switch (typeOfCurrent()) {
+    case QuestionType::SingleChoice:
+        ShowSingleChoice(a);
+        LayoutSingleChoice();
+        break;
+    case QuestionType::MultipleChoice:
+        ShowMultipleChoice(a);
+        LayoutMultipleChoice();
+        break;
+    case QuestionType::TrueFalse:
+        TCtext->hide();
+        ShowTrueFalse(a);
+        LayoutTrueFalse();
+        break;
+    case QuestionType::FillIn:
+        ShowFillIn(a);
+        LayoutFillIn(a);
+        break;
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/Form.h"
+#include "store/AnswerRules.h"
+#include "store/CountdownCaption.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// The question window: one question of the paper at a time, with the answer controls of its
+// type, navigation, the mark box and the countdown in the caption. Loaded once, then only hidden
+// and shown.
+class Frm_Basic : public Form
+{
+    Q_OBJECT
+public:
+    // How a question is reached: by this window's own buttons, or by the answer sheet's jump,
+    // which captions the true/false choices "正 确"/"错 误", indents a fill-in key by one space,
+    // restores a single choice only from a valid mask and leaves the text box's enabled state
+    // and tab order alone.
+    enum class Arrival { Navigation, FromSheet };
+
+    explicit Frm_Basic(Context& context);
+    void load() override;
+
+    // Display routines of the question CurrentQuestion.
+    void ShowSingleChoice(Arrival arrival = Arrival::Navigation);
+    void ShowMultipleChoice(Arrival arrival = Arrival::Navigation);
+    void ShowTrueFalse(Arrival arrival = Arrival::Navigation);
+    void ShowFillIn(Arrival arrival = Arrival::Navigation);
+
+    // Make the answer controls of one type the visible group and set the heading.
+    void LayoutSingleChoice();
+    void LayoutMultipleChoice();
+    void LayoutTrueFalse();
+    void LayoutFillIn(Arrival arrival = Arrival::Navigation);
+
+    // Copy the controls into the shared arrays.
+    void StoreSingleChoice();
+    void StoreMultipleChoice();
+    void StoreTrueFalse();
+    void StoreFillIn();
+    void StoreMark();
+    void RestoreMark();
+
+    // Used by the answer sheet's jump.
+    void setKeyVisible(bool visible);
+    // Puts the single- and multiple-choice controls back as at load: style, geometry, cleared,
+    // the check boxes hidden.
+    void resetChoiceControls();
+    // Shows CurrentQuestion with the display and layout routines of its type, as reached from
+    // the answer sheet.
+    void showFromSheet();
+
+    QLabel* LblSubject;
+    QLabel* LblHint;
+    std::array<QRadioButton*, 4> OptA;
+    std::array<QCheckBox*, 5> ChkA;
+    std::array<QRadioButton*, 2> OptJA;
+    QLineEdit* TCtext;
+    QLabel* LblKey;
+    QLabel* LblHint2;
+    QCheckBox* ChkMark;
+    QPushButton* CmdPrevious;
+    QPushButton* CmdNext;
+    QPushButton* CmdOver;
+    QTimer* Tmr2;
+
+public slots:
+    void onCmdNextClick();
+    void onCmdPreviousClick();
+    void onCmdOverClick();
+    void onTmr2Tick();
+
+private:
+    QuestionType typeOfCurrent() const;
+    void storeCurrent(QuestionType type);
+    // Moves rsSubjects to the record of CurrentQuestion; false when the paper names no record.
+    bool locateCurrent(QuestionType type);
+    QString field(bool located, const char* name) const;
+    void showTexts(QuestionType type, bool located, Arrival arrival);
+    void setGroupVisible(QuestionType type);
+    void restoreSingleChoice(bool exactMasksOnly);
+    void restoreTrueFalse(bool strict);
+    void placeChoiceControls();
+    void clearGroup(QButtonGroup* group);
+    void showFillInBox(Arrival arrival);
+    void boundaryMessage(const QString& text);
+
+    QButtonGroup* m_optAGroup;
+    QButtonGroup* m_optJAGroup;
+    CountdownCaption m_caption;
+};

@@ -1,0 +1,99 @@
+#include "SheetList.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws each row in its grid cell with the glyphs centred on their ink rather than on the font's
+// line height: a CJK font's line is taller than its characters, and the rows are only as high
+// as the characters.
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowDelegate(SheetList* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return m_list->gridSize();
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        const QFontMetrics fm(opt.font);
+        const QRect ink = fm.tightBoundingRect(QStringLiteral("国Ag"));
+        const int baseline = opt.rect.top() + (opt.rect.height() - ink.height()) / 2 - ink.top();
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(QPalette::Normal,
+                                          selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPoint(opt.rect.left() + 2, baseline), text);
+        painter->restore();
+    }
+
+private:
+    SheetList* m_list;
+};
+
+} // namespace
+
+SheetList::SheetList(QWidget* parent) : QListWidget(parent)
+{
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new RowDelegate(this));
+}
+
+void SheetList::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    layoutColumns();
+}
+
+void SheetList::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QListWidget::rowsInserted(parent, start, end);
+    layoutColumns();
+}
+
+void SheetList::layoutColumns()
+{
+    // More rows than the visible columns hold scroll sideways; the scroll bar then takes its
+    // height from the rows, so it is decided before the row height.
+    const bool scrolls = count() > kRowsPerColumn * kVisibleColumns;
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
+
+    const QRect area = contentsRect();
+    const int available =
+        area.height() - (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    // A column wraps once a row would reach the viewport's last pixel line, so the rows need
+    // one pixel more than their own height. What is left over below is kept out of the
+    // viewport, so that no further row fits into a column.
+    const int row = qMax(1, (available - 1) / kRowsPerColumn);
+    const int spare = qMax(0, available - 1 - row * kRowsPerColumn);
+    if (viewportMargins().bottom() != spare)
+        setViewportMargins(0, 0, 0, spare);
+    const QSize grid(qMax(1, area.width() / kVisibleColumns), row);
+    if (gridSize() != grid)
+        setGridSize(grid);
+}

@@ -1,0 +1,289 @@
+#include "PaperFixture.h"
+#include "answering/AnswerSheetText.h"
+#include "answering/FrmAnswer.h"
+#include "answering/SheetList.h"
+#include "platform/ScreenText.h"
+#include "platform/WindowStyle.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+QString sp(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// 2/2/2/2 practice paper; the fill-in keys are "Beijing" and "x".
+BankBuilder mixedBank(bool examMode = false)
+{
+    BankBuilder b = paperBank(2, 2, 2, 0, examMode);
+    b.paper.STNo = 2;
+    b.question(4, 1, QStringLiteral("Beijing"));
+    b.question(4, 2, QStringLiteral("x"));
+    return b;
+}
+
+// Answers: q1 A right, q2 blank and marked, q3 AB right, q4 A wrong, q5 Y right, q6 blank,
+// q7 " beijing  " right, q8 a sixteen-character wrong text.
+void answerMixed(TestHarness& h)
+{
+    assembleInOrder(h);
+    h.state.AnswerKeys[6] = QStringLiteral("Beijing");
+    h.state.AnswerKeys[7] = QStringLiteral("x");
+    h.state.ChoiceMasks[0] = 1;
+    h.state.ChoiceMasks[2] = 3;
+    h.state.ChoiceMasks[3] = 1;
+    h.state.ChoiceMasks[4] = 1;
+    h.state.FillAnswers[6] = QStringLiteral(" beijing  ");
+    h.state.FillAnswers[7] = QStringLiteral("abcdefghijklmnop");
+}
+
+Frm_Answer* openSheet(TestHarness& h, Frm_Basic* basic)
+{
+    basic->CmdOver->click();
+    return h.windows.find<Frm_Answer>(QStringLiteral("Frm_Answer"));
+}
+
+QStringList rowsOf(Frm_Answer* sheet)
+{
+    QStringList rows;
+    for (int i = 0; i < sheet->LstDisp->count(); ++i)
+        rows << sheet->LstDisp->item(i)->text();
+    return rows;
+}
+
+} // namespace
+
+class TestAnswerSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void practiceSheet()
+    {
+        TestHarness h(mixedBank());
+        answerMixed(h);
+        auto* basic = showQuestionWindow(h);
+        goTo(basic, h, 2);
+        basic->ChkMark->click();
+        basic->CmdPrevious->click(); // q1 shown again with A selected: saved again as A
+        auto* sheet = openSheet(h, basic);
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(!basic->isVisible());
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Orlivane模拟考试"));
+        QVERIFY(platform::hasStrippedButtons(sheet));
+        QCOMPARE(sheet->Text1->toPlainText(),
+                 QStringLiteral("双击上面框中的题号，即进入该题的考试界面；\n\n"
+                                "单击‘退出’按钮，即退出考试界面。"));
+        QCOMPARE(platform::caption(sheet->LblTitle), QStringLiteral("标记 题号 选择     答案"));
+        QVERIFY(sheet->ChkAnswer->isVisibleTo(sheet) && sheet->ChkAnswer->isEnabled());
+        QVERIFY(!sheet->ChkAnswer->isChecked());
+        QCOMPARE(sheet->ChkAnswer->text(), QStringLiteral("在答题界面中显示答案"));
+        QCOMPARE(sheet->CmdEsc->text(), QStringLiteral("退出"));
+        QCOMPARE(sheet->Label1->text(), QStringLiteral("操作提示："));
+
+        const QString m = kUnmarked;
+        QCOMPARE(rowsOf(sheet),
+                 QStringList({sp(2) + m + sp(3) + "01 " + " √" + "A" + sp(13) + "A",
+                              sp(2) + kMarked + sp(3) + "02" + sp(18) + "B",
+                              sp(2) + m + sp(3) + "03 " + " √" + "AB   " + sp(9) + "AB",
+                              sp(2) + m + sp(3) + "04 " + "x  " + "A    " + sp(9) + "ACD",
+                              sp(2) + m + sp(3) + "05 " + " √" + "Y" + sp(13) + "Y",
+                              sp(2) + m + sp(3) + "06" + sp(18) + "N",
+                              sp(2) + m + sp(3) + "07 " + " √" + " beijing  " + sp(4) + "Beijing",
+                              sp(2) + m + sp(3) + "08 " + "x  " + "abcdefghijklmn" + "x"}));
+        QCOMPARE(h.state.AnswerLetters[2], QStringLiteral("AB   "));
+        QCOMPARE(h.state.AnswerLetters[1], QStringLiteral(" "));
+        QCOMPARE(h.state.AnswerLetters[6], QStringLiteral(" beijing  "));
+
+        // Points 2/3/1/2; one right answer of each type.
+        QCOMPARE(h.state.TotalScore, 8);
+        QCOMPARE(platform::caption(sheet->LblResult),
+                 QStringLiteral("单选题一共  2 题，单选题答对  1题,每题2分    得分是：2分\r"
+                                "多选题一共  2 题，多选题答对  1题,每题3分    得分是：3分\r"
+                                "判断题一共  2 题，判断题答对  1题,每题1分    得分是：1分\r"
+                                "填空题一共  2 题，填空题答对  1题,每题2分    得分是：2分\r"
+                                "您的总的得分是：8分"));
+        QVERIFY(sheet->LblResult->width() >= sheet->LblResult->sizeHint().width());
+    }
+
+    void examSheet()
+    {
+        TestHarness h(mixedBank(true));
+        answerMixed(h);
+        h.state.TotalScore = -1;
+        auto* basic = showQuestionWindow(h);
+        basic->setKeyVisible(true);
+        auto* sheet = openSheet(h, basic);
+        QVERIFY(!sheet->ChkAnswer->isVisibleTo(sheet));
+        QCOMPARE(platform::caption(sheet->LblTitle), QStringLiteral("标记 题号 选择     "));
+        const QStringList rows = rowsOf(sheet);
+        QCOMPARE(rows[0], sp(2) + kUnmarked + sp(3) + "01 " + sp(4) + "A" + sp(13));
+        QCOMPARE(rows[1], sp(2) + kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
+        QCOMPARE(rows[7], sp(2) + kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
+        QVERIFY(platform::caption(sheet->LblResult).isEmpty());
+        QCOMPARE(h.state.TotalScore, -1);
+
+        sheet->CmdEsc->click();
+        QVERIFY(!basic->LblKey->isVisibleTo(basic));
+        QVERIFY(h.windows.find("Frm_Exam")->isVisible());
+        QVERIFY(!h.windows.isLoaded("Frm_Answer"));
+    }
+
+    void hundredQuestions()
+    {
+        TestHarness h(paperBank(100, 0, 0, 0));
+        assembleInOrder(h);
+        auto* sheet = openSheet(h, showQuestionWindow(h));
+        QCOMPARE(sheet->LstDisp->count(), 100);
+        QVERIFY(sheet->LstDisp->item(99)->text().startsWith(sp(8) + "100" + sp(18)));
+        QCOMPARE(platform::caption(sheet->LblTitle), AnswerSheetText::header(100, false));
+    }
+
+    void columnsOf25Rows_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::newRow("three columns") << 60;
+        QTest::newRow("scrolling sideways") << 100;
+    }
+    void columnsOf25Rows()
+    {
+        QFETCH(int, total);
+        TestHarness h(paperBank(total, 0, 0, 0));
+        assembleInOrder(h);
+        auto* sheet = openSheet(h, showQuestionWindow(h));
+        SheetList* list = sheet->LstDisp;
+        const QRect first = list->visualItemRect(list->item(0));
+        const QRect last = list->visualItemRect(list->item(24));
+        const QRect next = list->visualItemRect(list->item(25));
+        QCOMPARE(last.left(), first.left());
+        QCOMPARE(next.top(), first.top());
+        QCOMPARE(next.left() - first.left(), list->contentsRect().width() / 3);
+        QVERIFY(last.bottom() < list->viewport()->height());
+        QCOMPARE(list->rowHeight() * 25 <= list->viewport()->height(), true);
+        QCOMPARE(list->font().pointSizeF(), 9.0);
+        QCOMPARE(list->horizontalScrollBar()->isVisibleTo(list), total > 75);
+    }
+
+    void jump_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("single, answer shown")
+            << 0 << true << "OptA" << QStringList{"OptA_0"} << "正确答案：\r\r       A";
+        QTest::newRow("multiple, answer hidden")
+            << 2 << false << "ChkA" << QStringList{"ChkA_0", "ChkA_1"} << "正确答案：\r\r       AB";
+        QTest::newRow("true/false")
+            << 4 << true << "OptJA" << QStringList{"OptJA_0"} << "正确答案：\r\r       Y";
+        QTest::newRow("fill-in") << 6 << true << "TCtext" << QStringList{}
+                                 << "正确答案：\r\r Beijing";
+    }
+    void jump()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, tick);
+        QFETCH(QString, group);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, key);
+        TestHarness h(mixedBank());
+        answerMixed(h);
+        auto* basic = showQuestionWindow(h);
+        goTo(basic, h, 8); // the fill-in text box has been shown
+        auto* sheet = openSheet(h, basic);
+        basic->CmdOver->setText(QStringLiteral("其他"));
+        if (tick)
+            sheet->ChkAnswer->click();
+        sheet->LstDisp->setCurrentRow(row);
+        emit sheet->LstDisp->itemDoubleClicked(sheet->LstDisp->item(row));
+
+        QVERIFY(!h.windows.isLoaded("Frm_Answer"));
+        QVERIFY(basic->isVisible());
+        QCOMPARE(h.state.CurrentQuestion, row + 1);
+        QCOMPARE(visibleGroups(basic), QStringList{group});
+        QStringList now = checkedNames(basic, "OptA_") + checkedNames(basic, "ChkA_") +
+                          checkedNames(basic, "OptJA_");
+        QCOMPARE(now, checked);
+        QCOMPARE(platform::caption(basic->LblKey), key);
+        QCOMPARE(basic->LblKey->isVisibleTo(basic), tick);
+        QCOMPARE(basic->CmdOver->text(), QStringLiteral("查看"));
+        if (group == "OptJA") {
+            QCOMPARE(basic->OptJA[0]->text(), QStringLiteral("正 确"));
+            QCOMPARE(basic->OptJA[1]->text(), QStringLiteral("错 误"));
+            // Reached by the buttons, the captions are unspaced again.
+            basic->CmdNext->click();
+            basic->CmdPrevious->click();
+            QCOMPARE(basic->OptJA[0]->text(), QStringLiteral("正确"));
+        }
+        if (group == "TCtext") {
+            QCOMPARE(basic->TCtext->text(), QStringLiteral(" beijing  "));
+            QCOMPARE(basic->focusWidget(), basic->TCtext);
+        }
+        settle();
+    }
+
+    void leavingWithoutTickHidesKey()
+    {
+        TestHarness h(mixedBank());
+        answerMixed(h);
+        auto* basic = showQuestionWindow(h);
+        auto* sheet = openSheet(h, basic);
+        sheet->ChkAnswer->click();
+        sheet->jumpToRow(1);
+        settle();
+        QVERIFY(basic->LblKey->isVisibleTo(basic));
+
+        sheet = openSheet(h, basic);
+        QVERIFY(!sheet->ChkAnswer->isChecked()); // a fresh sheet
+        sheet->jumpToRow(-1);                    // no row selected: nothing happens
+        QVERIFY(h.windows.isLoaded("Frm_Answer"));
+        QCOMPARE(h.state.CurrentQuestion, 2);
+        sheet->CmdEsc->click();
+        QVERIFY(!basic->LblKey->isVisibleTo(basic));
+        QVERIFY(h.windows.find("Frm_Exam")->isVisible());
+        settle();
+    }
+
+    void singleChoiceJumpClearsFirst()
+    {
+        // A single-choice question left without an answer shows nothing selected after the jump,
+        // even though the previous question had an option selected.
+        TestHarness h(mixedBank());
+        answerMixed(h);
+        auto* basic = showQuestionWindow(h);
+        auto* sheet = openSheet(h, basic); // question 1 selected as A
+        sheet->jumpToRow(1);
+        QVERIFY(checkedNames(basic, "OptA_").isEmpty());
+        settle();
+    }
+
+    void countdown()
+    {
+        BankBuilder bank = mixedBank();
+        TestHarness h(bank);
+        answerMixed(h);
+        h.state.candidate = {QStringLiteral("2024001"), QStringLiteral("张三")};
+        h.state.ClockNow = h.state.StartTime.addSecs(90 * 60);
+        auto* sheet = openSheet(h, showQuestionWindow(h));
+        QVERIFY(sheet->Tmr3->isActive());
+        h.clock.set(h.state.ClockNow.addSecs(1));
+        sheet->onTmr3Tick();
+        QCOMPARE(
+            sheet->windowTitle(),
+            QStringLiteral("2024001 张三     现在已超时：00:00:00  时间已经超过，要抓紧时间哦！"));
+        QCOMPARE(h.state.ClockNow, h.clock.now());
+    }
+};
+
+QTEST_MAIN(TestAnswerSheet)
+#include "tst_answer_sheet.moc"
