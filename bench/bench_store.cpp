@@ -18,25 +18,18 @@ void BM_LoadConfiguration(benchmark::State& st)
 }
 BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same end state by hand: open and key the file, count each type, hold every question row
-// and the configuration record in memory.
+// The same end state by hand: open and key the file, count the accounts, hold every question row
+// in memory counting the types on the way, read the configuration record.
 void BM_Raw_LoadConfiguration(benchmark::State& st)
 {
     const QString path = BenchBank::bankPath();
     for (auto _ : st) {
         sqlite3* db = BenchBank::openRaw(path);
         sqlite3_stmt* stmt = nullptr;
-        int counts = 0;
-        for (const char* sql : {"SELECT count(*) FROM UserEdit",
-                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='1'",
-                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='2'",
-                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='3'",
-                                "SELECT count(*) FROM subjects WHERE substr(subjectid,1,1)='4'"}) {
-            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                counts += sqlite3_column_int(stmt, 0);
-            sqlite3_finalize(stmt);
-        }
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM UserEdit", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        int counts[5] = {sqlite3_column_int(stmt, 0)};
+        sqlite3_finalize(stmt);
         std::vector<std::vector<std::string>> rows;
         sqlite3_prepare_v2(db, "SELECT rowid,* FROM subjects ORDER BY subjectid", -1, &stmt,
                            nullptr);
@@ -46,13 +39,16 @@ void BM_Raw_LoadConfiguration(benchmark::State& st)
                 const auto* text = sqlite3_column_text(stmt, c);
                 row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
             }
+            const int type = row[0].empty() ? 0 : row[0][0] - '0';
+            if (type >= 1 && type <= 4)
+                ++counts[type];
             rows.push_back(std::move(row));
         }
         sqlite3_finalize(stmt);
         sqlite3_prepare_v2(db, "SELECT * FROM paper", -1, &stmt, nullptr);
         sqlite3_step(stmt);
         sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(rows.size() + counts);
+        benchmark::DoNotOptimize(rows.size() + counts[1]);
         sqlite3_close(db);
     }
 }

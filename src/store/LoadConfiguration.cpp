@@ -4,6 +4,8 @@
 #include "SharedState.h"
 #include "StoreError.h"
 
+#include <array>
+
 namespace {
 
 QueryTexts bankQueries()
@@ -19,13 +21,20 @@ QueryTexts bankQueries()
     return q;
 }
 
-int countOf(Connection& connection, const QString& query)
+// Counts the questions of each type in the whole-bank recordset, which holds every row in
+// memory already: one pass over the identifiers instead of a query per type.
+std::array<int, 4> countTypes(Recordset& subjects)
 {
-    // Only the number of rows is used; counting in the engine gives the same number without
-    // reading every question into memory.
-    QString sql = query;
-    sql.replace(QStringLiteral("select * from"), QStringLiteral("select count(*) from"));
-    return connection.scalar(sql).toInt();
+    std::array<int, 4> counts{};
+    const int id = subjects.ordinalOf(QStringLiteral("subjectid"));
+    for (subjects.moveFirst(); !subjects.eof(); subjects.moveNext()) {
+        const QString text = subjects.text(id);
+        const int type = text.isEmpty() ? 0 : text.at(0).digitValue();
+        if (type >= 1 && type <= 4)
+            ++counts[type - 1];
+    }
+    subjects.moveFirst();
+    return counts;
 }
 
 void load(SharedState& s)
@@ -42,12 +51,12 @@ void load(SharedState& s)
     s.rsUsers.moveLast();
     s.UserCount = s.rsUsers.recordCount();
 
-    s.SCCount = countOf(*s.cnBank, s.queries.singleChoice);
-    s.SMCount = countOf(*s.cnBank, s.queries.multipleChoice);
-    s.SJCount = static_cast<qint16>(countOf(*s.cnBank, s.queries.trueFalse));
-    s.STCount = static_cast<qint16>(countOf(*s.cnBank, s.queries.fillIn));
-
     s.rsSubjects.open(*s.cnBank, s.queries.subjects);
+    const auto counts = countTypes(s.rsSubjects);
+    s.SCCount = counts[0];
+    s.SMCount = counts[1];
+    s.SJCount = static_cast<qint16>(counts[2]);
+    s.STCount = static_cast<qint16>(counts[3]);
 
     s.rsPaper.open(*s.cnBank, s.queries.paper);
     if (s.rsPaper.recordCount() == 0)
