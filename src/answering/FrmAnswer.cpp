@@ -14,14 +14,28 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
 const QString kBasic = QStringLiteral("Frm_Basic");
+
+// "黑体" is a fixed-pitch face whose Latin characters are half as wide as Chinese ones, and the
+// rows and the header line up by counting characters; a fixed-pitch CJK face is preferred where
+// one is installed.
+QFont sheetFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("黑体"));
+    font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("黑体")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
 
 template <class T> T* makeControl(QWidget* parent, const QString& name)
 {
@@ -43,7 +57,7 @@ Frm_Answer::Frm_Answer(Context& context)
     ChkAnswer->setAccessibleName(QStringLiteral("在答题界面中显示答案"));
     CmdEsc = makeControl<QPushButton>(this, QStringLiteral("CmdEsc"));
     Label1 = makeControl<QLabel>(this, QStringLiteral("Label1"));
-    Text1 = makeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
+    Text1 = makeControl<QTextEdit>(this, QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("操作提示"));
     Label1->setBuddy(Text1);
     Tmr3 = makeControl<QTimer>(this, QStringLiteral("Tmr3"));
@@ -70,12 +84,10 @@ void Frm_Answer::load()
     Tmr3->setInterval(1000);
     Tmr3->start();
 
-    LblTitle->setFont(platform::pointFont(11, true));
+    LblTitle->setFont(sheetFont(11, true));
     platform::placeInTwips(LblTitle, 360, 200, 11000, 255);
 
-    QFont listFont(QStringLiteral("黑体"));
-    listFont.setPointSizeF(9);
-    LstDisp->setFont(listFont);
+    LstDisp->setFont(sheetFont(9, false));
     LstDisp->setCursor(Qt::ArrowCursor);
     platform::placeInTwips(LstDisp, 360, 450, 11000, 4548);
 
@@ -96,6 +108,9 @@ void Frm_Answer::load()
 
     Text1->setFont(platform::pointFont(10.8));
     Text1->setReadOnly(true);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->document()->setDocumentMargin(2);
     platform::placeInTwips(Text1, 8760, 6120, 2535, 1575);
 
     CmdEsc->setText(QStringLiteral("退出"));
@@ -106,6 +121,11 @@ void Frm_Answer::load()
     Text1->setPlainText(platform::toScreen(
         QStringLiteral("双击上面框中的题号，即进入该题的考试界面；") + QStringLiteral("\r\r") +
         QStringLiteral("单击‘退出’按钮，即退出考试界面。")));
+    // The tips show whole, also where the font's lines run taller than the box was drawn for.
+    Text1->document()->setTextWidth(Text1->width() - 2 * Text1->frameWidth());
+    const int needed = int(std::ceil(Text1->document()->size().height())) + 2 * Text1->frameWidth();
+    if (needed > Text1->height())
+        Text1->resize(Text1->width(), needed);
 
     // 3. The column header.
     platform::setCaption(LblTitle, AnswerSheetText::header(c.totalQuestions(), examMode));
@@ -163,6 +183,12 @@ void Frm_Answer::showScore()
                              scoreLine(QStringLiteral("填空题"), c.STNo, STRight, c.STfs) +
                              totalLine(ctx.state.TotalScore));
     LblResult->adjustSize(); // the label sizes itself to its text
+    // Five lines of a CJK font run taller than the space above the check box; the score then
+    // moves up into the gap below the list rather than running under the check box.
+    const int gap = 2;
+    const int clearTop = ChkAnswer->y() - LblResult->height() - gap;
+    if (LblResult->y() > clearTop)
+        LblResult->move(LblResult->x(), qMax(clearTop, LstDisp->geometry().bottom() + gap));
 }
 
 void Frm_Answer::applyKeyVisibility()

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QTimer;
 class SheetList;
@@ -28,7 +28,7 @@ public:
     QLabel* LblResult;
     QCheckBox* ChkAnswer;
     QLabel* Label1;
-    QPlainTextEdit* Text1;
+    QTextEdit* Text1;
     QPushButton* CmdEsc;
     QTimer* Tmr3;
 

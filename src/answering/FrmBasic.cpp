@@ -31,8 +31,10 @@ const char* const kOptionFields[] = {"selectA", "selectB", "selectC", "selectD",
 
 void paintBackground(QWidget* w, const QColor& color)
 {
+    // Buttons fill with the Button role, other widgets with Window.
     QPalette p = w->palette();
     p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Button, color);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -161,7 +163,10 @@ void Frm_Basic::load()
     platform::placeInTwips(LblKey, 9900, 6200, 2000, 1500);
 
     LblHint2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblHint2->setFont(platform::pointFont(9));
     platform::placeInTwips(LblHint2, 9960, 360, 1575, 2415);
+    // A font with a taller line than the box was drawn for still shows all ten lines.
+    LblHint2->resize(LblHint2->width(), qMax(LblHint2->height(), LblHint2->sizeHint().height()));
 
     ChkMark->setText(QStringLiteral("标记(&M)"));
     ChkMark->setFont(platform::pointFont(12));

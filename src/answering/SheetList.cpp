@@ -7,9 +7,12 @@
 
 namespace {
 
+const QString kInkSample = QStringLiteral("答国Ag");
+
 // Draws each row in its grid cell with the glyphs centred on their ink rather than on the font's
-// line height: a CJK font's line is taller than its characters, and the rows are only as high
-// as the characters.
+// line height: a CJK font's line is taller than its characters, and the rows are only as high as
+// the characters. Antialiased edges may reach one pixel line into the rows above and below, so the
+// text is clipped to its column only, with that line to spare.
 class RowDelegate : public QStyledItemDelegate
 {
 public:
@@ -31,10 +34,10 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
         const QFontMetrics fm(opt.font);
-        const QRect ink = fm.tightBoundingRect(QStringLiteral("国Ag"));
+        const QRect ink = fm.tightBoundingRect(kInkSample);
         const int baseline = opt.rect.top() + (opt.rect.height() - ink.height()) / 2 - ink.top();
         painter->save();
-        painter->setClipRect(opt.rect);
+        painter->setClipRect(opt.rect.adjusted(0, -1, 0, 1));
         painter->setFont(opt.font);
         const bool selected = opt.state & QStyle::State_Selected;
         painter->setPen(opt.palette.color(QPalette::Normal,

@@ -2,16 +2,19 @@
 #include "answering/AnswerSheetText.h"
 #include "answering/FrmAnswer.h"
 #include "answering/SheetList.h"
+#include "platform/Fonts.h"
 #include "platform/ScreenText.h"
 #include "platform/WindowStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -67,6 +70,12 @@ class TestAnswerSheet : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The program's own fonts, so that the layout checks see the real line heights.
+        platform::setUpChineseInterface(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
     void practiceSheet()
     {
         TestHarness h(mixedBank());
@@ -113,6 +122,11 @@ private slots:
                                 "填空题一共  2 题，填空题答对  1题,每题2分    得分是：2分\r"
                                 "您的总的得分是：8分"));
         QVERIFY(sheet->LblResult->width() >= sheet->LblResult->sizeHint().width());
+        // Nothing runs into anything else, and the tips show whole.
+        QVERIFY(sheet->LblResult->geometry().bottom() < sheet->ChkAnswer->y());
+        QVERIFY(sheet->LblResult->y() > sheet->LstDisp->geometry().bottom());
+        QVERIFY(sheet->Text1->document()->size().height() <=
+                sheet->Text1->height() - 2 * sheet->Text1->frameWidth());
     }
 
     void examSheet()
@@ -170,6 +184,9 @@ private slots:
         QVERIFY(last.bottom() < list->viewport()->height());
         QCOMPARE(list->rowHeight() * 25 <= list->viewport()->height(), true);
         QCOMPARE(list->font().pointSizeF(), 9.0);
+        // The characters fit their rows, give or take an antialiased edge line.
+        QVERIFY(QFontMetrics(list->font()).tightBoundingRect(QStringLiteral("答国Ag")).height() <=
+                list->rowHeight() + 2);
         QCOMPARE(list->horizontalScrollBar()->isVisibleTo(list), total > 75);
     }
 

@@ -1,8 +1,10 @@
 #include "PaperFixture.h"
+#include "platform/Fonts.h"
 #include "platform/ScreenText.h"
 #include "platform/WindowStyle.h"
 #include "store/Connection.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,11 @@ class TestQuestionWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        platform::setUpChineseInterface(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
     void load()
     {
         TestHarness h(paperBank(10, 5, 5, 0));
@@ -60,6 +67,7 @@ private slots:
         QCOMPARE(platform::caption(w->LblHint2),
                  QStringLiteral("\r   共 20 题\r\r  单选题:  10\r\r  多选题:  5\r\r  是非题:  5\r\r"
                                 "  填空题:  0"));
+        QVERIFY(w->LblHint2->height() >= w->LblHint2->sizeHint().height()); // all ten lines
         QCOMPARE(platform::caption(w->LblSubject), QStringLiteral("第1题：\r\r题目1-1"));
         QCOMPARE(platform::caption(w->LblHint), QStringLiteral("\r  单项选择题选项："));
         QCOMPARE(visibleGroups(w), QStringList{"OptA"});
