@@ -12,10 +12,8 @@
 #include "store/AnswerRules.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -76,10 +74,7 @@ void Frm_Answer::load()
     // 1. The window and its controls.
     setWindowTitle(QStringLiteral("Orlivane模拟考试"));
     setWindowIcon(QIcon());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        setGeometry(screen->geometry());
-        setFixedSize(screen->geometry().size());
-    }
+    platform::fillScreen(this);
     platform::StripWindowButtons(this);
     Tmr3->setInterval(1000);
     Tmr3->start();

@@ -12,12 +12,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -113,10 +111,7 @@ void Frm_Basic::load()
     TCtext->hide();
     setWindowTitle(kTitle);
     setWindowIcon(QIcon());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        setGeometry(screen->geometry());
-        setFixedSize(screen->geometry().size());
-    }
+    platform::fillScreen(this);
     platform::StripWindowButtons(this);
 
     // 2. Question 1, every mark cleared.

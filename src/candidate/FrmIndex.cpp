@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -63,6 +64,7 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
     layout->addWidget(Label2);
 
     connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::CmdEnter_Click);
+    connect(CboChoose->lineEdit(), &QLineEdit::returnPressed, CmdEnter, &QPushButton::click);
 }
 
 void Frm_Index::load()

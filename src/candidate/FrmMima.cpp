@@ -57,6 +57,7 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
 
     connect(Command1, &QPushButton::clicked, this, &Frm_mima::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Frm_mima::Command2_Click);
+    connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
 void Frm_mima::load()

@@ -89,6 +89,9 @@ Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start
 
     connect(CmdStart, &QPushButton::clicked, this, &Frm_Start::CmdStart_Click);
     connect(Command1, &QPushButton::clicked, this, &Frm_Start::Command1_Click);
+    // Enter in either box logs in, as the default button of the window.
+    connect(Text1, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
+    connect(Text2, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
 }
 
 void Frm_Start::load()

@@ -1,5 +1,7 @@
 #include "WindowStyle.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -25,6 +27,16 @@ void StripWindowButtons(QWidget* window)
 bool hasStrippedButtons(const QWidget* window)
 {
     return window->property(kStripped).toBool();
+}
+
+void fillScreen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->setFixedSize(area.size());
+    window->move(area.topLeft());
 }
 
 } // namespace platform

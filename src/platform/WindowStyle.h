@@ -10,4 +10,8 @@ namespace platform {
 void StripWindowButtons(QWidget* window);
 bool hasStrippedButtons(const QWidget* window);
 
+// Makes a window cover the screen's available area (the desktop without its task bar), at a
+// fixed size.
+void fillScreen(QWidget* window);
+
 } // namespace platform

@@ -92,8 +92,9 @@ public:
 
     void startPassword(const QString& password)
     {
+        // By keyboard: Enter in the password box starts the exam.
         type("Frm_mima", "Text1", password);
-        click("Frm_mima", "Command1");
+        QTest::keyClick(h.control<QLineEdit>("Frm_mima", "Text1"), Qt::Key_Return);
     }
 
     int current() const { return h.state.CurrentQuestion; }
