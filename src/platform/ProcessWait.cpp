@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProcess>
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -63,7 +64,9 @@ ProcessRun runAndWait(const QString& commandLine, const std::function<void(qint6
 
 bool IsProcessAlive(qint64 pid)
 {
-    if (pid <= 0)
+    // Process ids are 32-bit: a larger number names no process. Cut down to 32 bits it could
+    // name another one, or (as -1 on POSIX) every process there is.
+    if (pid <= 0 || pid > std::numeric_limits<qint32>::max())
         return false;
 #ifdef Q_OS_WIN
     HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, DWORD(pid));

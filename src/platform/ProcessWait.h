@@ -22,7 +22,8 @@ struct ProcessRun
 ProcessRun runAndWait(const QString& commandLine,
                       const std::function<void(qint64 pid)>& onStarted = {});
 
-// True while a process with this id exists and can be opened for querying.
+// True while a process with this id exists and can be opened for querying; an id that does not
+// fit a positive 32-bit integer names no process.
 bool IsProcessAlive(qint64 pid);
 
 } // namespace platform

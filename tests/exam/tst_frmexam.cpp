@@ -337,6 +337,26 @@ private slots:
 #endif
     }
 
+    // Ids that are zero, negative or wider than 32 bits name no process, also where cutting
+    // them down to 32 bits would give this process or -1 (every process).
+    void processAlive_data()
+    {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<bool>("alive");
+        const qint64 self = QCoreApplication::applicationPid();
+        QTest::newRow("this process") << self << true;
+        QTest::newRow("zero") << qint64(0) << false;
+        QTest::newRow("negative") << qint64(-1) << false;
+        QTest::newRow("all bits of 32") << qint64(0xFFFFFFFF) << false;
+        QTest::newRow("this process plus 2^32") << self + (qint64(1) << 32) << false;
+    }
+    void processAlive()
+    {
+        QFETCH(qint64, pid);
+        QFETCH(bool, alive);
+        QCOMPARE(platform::IsProcessAlive(pid), alive);
+    }
+
     // The wait keeps window events and timers running and ends when the program does.
     void processWait()
     {
@@ -365,8 +385,6 @@ private slots:
         QVERIFY(!missing.started);
         QVERIFY(!missing.error.isEmpty());
         QVERIFY(!called);
-        QVERIFY(platform::IsProcessAlive(QCoreApplication::applicationPid()));
-        QVERIFY(!platform::IsProcessAlive(0));
 #endif
     }
 };
