@@ -12,14 +12,16 @@ namespace ResultsFile {
 QString fileNameFor(const QString& studentNo, const QString& studentName)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString name = studentNo + studentName + QStringLiteral(".mdb");
-    for (QChar& ch : name) {
+    // The typed part is made safe before the extension is added, so that a number and name
+    // made of dots only keep ".mdb".
+    QString stem = studentNo + studentName;
+    for (QChar& ch : stem) {
         if (forbidden.contains(ch) || ch.category() == QChar::Other_Control)
             ch = QLatin1Char('_');
     }
-    for (int i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
-        name[i] = QLatin1Char('_');
-    return name;
+    for (int i = 0; i < stem.size() && stem[i] == QLatin1Char('.'); ++i)
+        stem[i] = QLatin1Char('_');
+    return stem + QStringLiteral(".mdb");
 }
 
 QString pathFor(const QString& resultsDir, const QString& studentNo, const QString& studentName)

@@ -174,6 +174,9 @@ private slots:
         QTest::newRow("leading dot") << ".hidden"
                                      << ""
                                      << "_hidden.mdb";
+        QTest::newRow("dots only keep the extension") << "."
+                                                      << "."
+                                                      << "__.mdb";
         QTest::newRow("inner dots stay") << "00.1"
                                          << "李..四"
                                          << "00.1李..四.mdb";
