@@ -45,7 +45,18 @@ Form* WindowRegistry::ensureLoaded(const QString& name, bool& wasLoaded)
     m_loaded.insert(name, form);
     m_loading.insert(name, true);
     m_hideInLoad.insert(name, false);
-    form->load();
+    try {
+        form->load();
+    } catch (...) {
+        // A load that fails leaves no half-built window behind: the next show loads it afresh.
+        m_loading.remove(name);
+        m_hideInLoad.remove(name);
+        if (find(name) == form)
+            m_loaded.remove(name);
+        form->hide();
+        form->deleteLater();
+        throw;
+    }
     m_loading.remove(name);
     return find(name); // the load steps may have unloaded it or ended the program
 }

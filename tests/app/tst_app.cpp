@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowStyle.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include <QCloseEvent>
 #include <QTemporaryDir>
@@ -168,6 +169,25 @@ private slots:
         QVERIFY(f.windows.show("Broken") == nullptr);
         QCOMPARE(f.ended, 1);
         QVERIFY(f.windows.loadedNames().isEmpty());
+    }
+
+    void failedLoadLeavesNoWindowBehind()
+    {
+        Fixture f;
+        bool fail = true;
+        f.add("Exam", [&fail](ProbeForm&) {
+            if (fail)
+                throw StoreError("题库出错");
+        });
+        f.add("Index");
+        f.windows.show("Index");
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.windows.show("Exam"));
+        QVERIFY(!f.windows.isLoaded("Exam"));
+        QCOMPARE(f.ended, -1);
+        fail = false;
+        auto* exam = static_cast<ProbeForm*>(f.windows.show("Exam"));
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(exam->loads, 1); // loaded afresh, not the broken one shown
     }
 
     void closeRequests()
