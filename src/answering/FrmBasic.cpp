@@ -190,27 +190,14 @@ void Frm_Basic::load()
     // starts with another type (not produced by assembly) shows its first question as that type.
     const QuestionType first =
         total > 0 ? AnswerRules::typeAtIndex(0, c) : QuestionType::SingleChoice;
-    switch (first) {
-    case QuestionType::SingleChoice: {
+    if (first == QuestionType::SingleChoice) {
         const bool located = locateCurrent(first);
         for (int k = 0; k < 4; ++k)
             OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
         showTexts(first, located, Arrival::Navigation);
         setGroupVisible(first);
-        break;
-    }
-    case QuestionType::MultipleChoice:
-        ShowMultipleChoice();
-        LayoutMultipleChoice();
-        break;
-    case QuestionType::TrueFalse:
-        ShowTrueFalse();
-        LayoutTrueFalse();
-        break;
-    case QuestionType::FillIn:
-        ShowFillIn();
-        LayoutFillIn();
-        break;
+    } else {
+        showQuestion(first, true);
     }
 }
 
@@ -219,6 +206,32 @@ void Frm_Basic::load()
 QuestionType Frm_Basic::typeOfCurrent() const
 {
     return AnswerRules::typeAtIndex(ctx.state.CurrentQuestion - 1, ctx.state.paperConfig);
+}
+
+void Frm_Basic::showQuestion(QuestionType type, bool switchControls, Arrival arrival)
+{
+    switch (type) {
+    case QuestionType::SingleChoice:
+        ShowSingleChoice(arrival);
+        if (switchControls)
+            LayoutSingleChoice();
+        break;
+    case QuestionType::MultipleChoice:
+        ShowMultipleChoice(arrival);
+        if (switchControls)
+            LayoutMultipleChoice();
+        break;
+    case QuestionType::TrueFalse:
+        ShowTrueFalse(arrival);
+        if (switchControls)
+            LayoutTrueFalse();
+        break;
+    case QuestionType::FillIn:
+        ShowFillIn(arrival);
+        if (switchControls)
+            LayoutFillIn(arrival);
+        break;
+    }
 }
 
 bool Frm_Basic::locateCurrent(QuestionType type)
@@ -487,39 +500,10 @@ void Frm_Basic::onCmdNextClick()
     const QuestionType leaving = typeOfCurrent();
     storeCurrent(leaving);
     ++s.CurrentQuestion;
-    const int b1 = c.SCNo, b2 = b1 + c.SMNo, b3 = b2 + c.SJNo;
-    const int n = s.CurrentQuestion;
     // Within the same type only the display routine runs; entering the next type present also
     // switches the controls.
-    const bool sameType = (leaving == QuestionType::SingleChoice && n <= b1) ||
-                          (leaving == QuestionType::MultipleChoice && n <= b2) ||
-                          (leaving == QuestionType::TrueFalse && n <= b3) ||
-                          leaving == QuestionType::FillIn;
-    if (sameType) {
-        switch (leaving) {
-        case QuestionType::SingleChoice:
-            ShowSingleChoice();
-            break;
-        case QuestionType::MultipleChoice:
-            ShowMultipleChoice();
-            break;
-        case QuestionType::TrueFalse:
-            ShowTrueFalse();
-            break;
-        case QuestionType::FillIn:
-            ShowFillIn();
-            break;
-        }
-    } else if (leaving == QuestionType::SingleChoice && c.SMNo != 0) {
-        ShowMultipleChoice();
-        LayoutMultipleChoice();
-    } else if (leaving != QuestionType::TrueFalse && c.SJNo != 0) {
-        ShowTrueFalse();
-        LayoutTrueFalse();
-    } else if (c.STNo != 0) {
-        ShowFillIn();
-        LayoutFillIn();
-    }
+    const QuestionType entering = typeOfCurrent();
+    showQuestion(entering, entering != leaving);
     RestoreMark();
     CmdNext->setFocus();
 }
@@ -527,7 +511,6 @@ void Frm_Basic::onCmdNextClick()
 void Frm_Basic::onCmdPreviousClick()
 {
     SharedState& s = ctx.state;
-    const PaperConfig& c = s.paperConfig;
     CmdNext->setEnabled(true);
     if (s.CurrentQuestion <= 1) {
         boundaryMessage(QStringLiteral("已经是第一题！"));
@@ -536,58 +519,19 @@ void Frm_Basic::onCmdPreviousClick()
         return;
     }
     StoreMark();
-    const int b1 = c.SCNo, b2 = b1 + c.SMNo, b3 = b2 + c.SJNo;
-    switch (typeOfCurrent()) {
-    case QuestionType::SingleChoice:
-        StoreSingleChoice();
-        --s.CurrentQuestion;
-        ShowSingleChoice();
-        break;
-    case QuestionType::MultipleChoice:
-        StoreMultipleChoice();
-        --s.CurrentQuestion;
-        if (s.CurrentQuestion == b1) {
-            ShowSingleChoice();
-            LayoutSingleChoice();
-        } else {
-            ShowMultipleChoice();
-        }
-        break;
-    case QuestionType::TrueFalse:
-        StoreTrueFalse();
-        --s.CurrentQuestion;
-        if (s.CurrentQuestion > b2) {
-            ShowTrueFalse();
-        } else if (c.SMNo != 0) {
-            ShowMultipleChoice();
-            LayoutMultipleChoice();
-        } else {
-            ShowSingleChoice();
-            LayoutSingleChoice();
-        }
-        break;
-    case QuestionType::FillIn:
+    const QuestionType leaving = typeOfCurrent();
+    // The button stays out of the way while a fill-in question is left.
+    if (leaving == QuestionType::FillIn)
         CmdPrevious->hide();
-        StoreFillIn();
-        --s.CurrentQuestion;
-        if (s.CurrentQuestion > b3) {
-            ShowFillIn();
-        } else {
-            TCtext->hide();
-            if (c.SJNo != 0) {
-                ShowTrueFalse();
-                LayoutTrueFalse();
-            } else if (c.SMNo != 0) {
-                ShowMultipleChoice();
-                LayoutMultipleChoice();
-            } else {
-                ShowSingleChoice();
-                LayoutSingleChoice();
-            }
-        }
+    storeCurrent(leaving);
+    --s.CurrentQuestion;
+    const QuestionType entering = typeOfCurrent();
+    // The true/false layout leaves the text box as it is, so it goes first.
+    if (leaving == QuestionType::FillIn && entering != QuestionType::FillIn)
+        TCtext->hide();
+    showQuestion(entering, entering != leaving);
+    if (leaving == QuestionType::FillIn)
         CmdPrevious->show();
-        break;
-    }
     RestoreMark();
     CmdPrevious->setFocus();
 }
@@ -629,24 +573,10 @@ void Frm_Basic::resetChoiceControls()
 
 void Frm_Basic::showFromSheet()
 {
-    const Arrival a = Arrival::FromSheet;
-    switch (typeOfCurrent()) {
-    case QuestionType::SingleChoice:
-        ShowSingleChoice(a);
-        LayoutSingleChoice();
-        break;
-    case QuestionType::MultipleChoice:
-        ShowMultipleChoice(a);
-        LayoutMultipleChoice();
-        break;
-    case QuestionType::TrueFalse:
+    const QuestionType type = typeOfCurrent();
+    // The true/false layout leaves the text box as it is; the sheet hides it for every choice
+    // type.
+    if (type == QuestionType::TrueFalse)
         TCtext->hide();
-        ShowTrueFalse(a);
-        LayoutTrueFalse();
-        break;
-    case QuestionType::FillIn:
-        ShowFillIn(a);
-        LayoutFillIn(a);
-        break;
-    }
+    showQuestion(type, true, Arrival::FromSheet);
 }

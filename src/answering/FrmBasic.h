@@ -82,6 +82,10 @@ public slots:
 private:
     QuestionType typeOfCurrent() const;
     void storeCurrent(QuestionType type);
+    // The display routine of the type for CurrentQuestion, followed by the type's layout
+    // routine when the controls of another type were the visible group.
+    void showQuestion(QuestionType type, bool switchControls,
+                      Arrival arrival = Arrival::Navigation);
     // Moves rsSubjects to the record of CurrentQuestion; false when the paper names no record.
     bool locateCurrent(QuestionType type);
     QString field(bool located, const char* name) const;

@@ -249,6 +249,33 @@ private slots:
         settle();
     }
 
+    void jumpRestoresOnlyValidMasks_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("single 4") << 0 << 4 << QStringList{"OptA_2"};
+        QTest::newRow("single 3") << 0 << 3 << QStringList{};
+        QTest::newRow("single 200") << 0 << 200 << QStringList{};
+        QTest::newRow("true/false 2") << 4 << 2 << QStringList{"OptJA_1"};
+        QTest::newRow("true/false 3") << 4 << 3 << QStringList{};
+    }
+    void jumpRestoresOnlyValidMasks()
+    {
+        QFETCH(int, row);
+        QFETCH(int, mask);
+        QFETCH(QStringList, checked);
+        TestHarness h(mixedBank());
+        answerMixed(h);
+        auto* basic = showQuestionWindow(h);
+        auto* sheet = openSheet(h, basic);
+        h.state.ChoiceMasks[row] = quint8(mask);
+        basic->OptJA[0]->setChecked(true); // something a true/false jump clears
+        sheet->jumpToRow(row);
+        QCOMPARE(checkedNames(basic, row == 0 ? "OptA_" : "OptJA_"), checked);
+        settle();
+    }
+
     void leavingWithoutTickHidesKey()
     {
         TestHarness h(mixedBank());

@@ -175,6 +175,13 @@ private slots:
         QTest::newRow("true/false 1") << 4 << 1 << QStringList{"OptJA_0"};
         QTest::newRow("true/false 2") << 4 << 2 << QStringList{"OptJA_1"};
         QTest::newRow("true/false 0 clears") << 4 << 0 << QStringList{};
+        // Masks no option button stands for: the nearest power of two, or nothing at all.
+        QTest::newRow("single 3 rounds to C") << 1 << 3 << QStringList{"OptA_2"};
+        QTest::newRow("single 16 clears") << 1 << 16 << QStringList{};
+        QTest::newRow("single 255 clears") << 1 << 255 << QStringList{};
+        QTest::newRow("multiple 255")
+            << 3 << 255 << QStringList{"ChkA_0", "ChkA_1", "ChkA_2", "ChkA_3", "ChkA_4"};
+        QTest::newRow("true/false 3 is 错误") << 4 << 3 << QStringList{"OptJA_1"};
     }
     void restore()
     {
