@@ -5,7 +5,9 @@
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 
 namespace ResultsFile {
 
@@ -21,6 +23,27 @@ QString fileNameFor(const QString& studentNo, const QString& studentName)
     }
     for (int i = 0; i < stem.size() && stem[i] == QLatin1Char('.'); ++i)
         stem[i] = QLatin1Char('_');
+    // Device names that Windows will not create as files (CON, NUL, COM1, ...).
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(stem.section(QLatin1Char('.'), 0, 0)).hasMatch())
+        stem.prepend(QLatin1Char('_'));
+    // File names hold at most 255 bytes: a longer number and name is cut at a character
+    // boundary and told apart from other long ones by a short digest of the whole text.
+    constexpr int kMaxStemBytes = 200;
+    if (stem.toUtf8().size() > kMaxStemBytes) {
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+        QString cut;
+        for (const QChar ch : stem) {
+            if ((cut + ch).toUtf8().size() > kMaxStemBytes - 11)
+                break;
+            cut += ch;
+        }
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+        stem = cut + QLatin1Char('_') + digest;
+    }
     return stem + QStringLiteral(".mdb");
 }
 

@@ -5,6 +5,7 @@
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -180,6 +181,36 @@ private slots:
         QTest::newRow("inner dots stay") << "00.1"
                                          << "李..四"
                                          << "00.1李..四.mdb";
+        QTest::newRow("device name") << "con"
+                                     << ""
+                                     << "_con.mdb";
+        QTest::newRow("device name with extension") << "NUL"
+                                                    << ".txt"
+                                                    << "_NUL.txt.mdb";
+        QTest::newRow("device name inside a longer one") << "com10"
+                                                         << ""
+                                                         << "com10.mdb";
+    }
+
+    // A number and name too long for a file name still give a file of their own.
+    void longNamesFitTheFileSystem()
+    {
+        const QString name = QString(120, QChar(u'张'));
+        const QString a = ResultsFile::fileNameFor("001", name);
+        const QString b = ResultsFile::fileNameFor("002", name);
+        QVERIFY(a.toUtf8().size() <= 255);
+        QVERIFY(a != b);
+        QVERIFY(a.startsWith("001张张"));
+        QVERIFY(a.endsWith(".mdb"));
+        QTemporaryDir dir;
+        Settings settings;
+        settings.resultsDir = dir.path();
+        ResultRow row;
+        row.studentNo = "001";
+        row.studentName = name;
+        QVERIFY(!RecordResult(row, settings));
+        Connection c(ResultsFile::pathFor(dir.path(), "001", name), settings.dbPassword);
+        QCOMPARE(c.scalar("SELECT 姓名 FROM 成绩").toString(), name);
     }
     void fileName()
     {
