@@ -86,6 +86,7 @@ void Recordset::load()
     }
     m_pending.clear();
     m_adding = false;
+    m_onDeleted = false;
     m_pos = 0;
 }
 
@@ -98,12 +99,13 @@ void Recordset::close()
     m_ordinals.clear();
     m_pending.clear();
     m_adding = false;
+    m_onDeleted = false;
     m_pos = 0;
 }
 
 int Recordset::absolutePosition() const
 {
-    if (bof() || eof())
+    if (m_onDeleted || bof() || eof())
         return 0;
     return m_pos + 1;
 }
@@ -115,6 +117,7 @@ void Recordset::moveTo(int index)
     if (m_adding || (!m_pending.isEmpty() && index != m_pos))
         flush();
     m_pos = index;
+    m_onDeleted = false;
 }
 
 void Recordset::setAbsolutePosition(int position)
@@ -138,6 +141,11 @@ void Recordset::moveLast()
 
 void Recordset::moveNext()
 {
+    if (m_onDeleted) {
+        // The record that followed the deleted one already stands at the deleted position.
+        moveTo(m_pos);
+        return;
+    }
     if (eof())
         throw StoreError(QStringLiteral("表“%1”已经到了最后一条记录之后。").arg(m_table));
     moveTo(m_pos + 1);
@@ -152,6 +160,9 @@ void Recordset::requireCurrent(const char* operation) const
 {
     if (!isOpen())
         throw StoreError(QStringLiteral("记录集没有打开。"));
+    if (!m_adding && m_onDeleted)
+        throw StoreError(QStringLiteral("表“%1”的当前记录已被删除，无法%2。")
+                             .arg(m_table, QString::fromUtf8(operation)));
     if (!m_adding && (bof() || eof()))
         throw StoreError(QStringLiteral("表“%1”没有当前记录，无法%2。")
                              .arg(m_table, QString::fromUtf8(operation)));
@@ -205,6 +216,7 @@ void Recordset::addNew()
     if (hasPendingChange())
         flush();
     m_adding = true;
+    m_onDeleted = false;
     m_pending.clear();
 }
 
@@ -283,6 +295,7 @@ void Recordset::deleteCurrent()
                           {m_rowids[m_pos]});
     m_rows.remove(m_pos);
     m_rowids.remove(m_pos);
+    m_onDeleted = true;
 }
 
 void Recordset::requery()

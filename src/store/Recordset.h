@@ -50,10 +50,13 @@ public:
     void setValue(int ordinal, const QVariant& value);
     bool hasPendingChange() const { return !m_pending.isEmpty() || m_adding; }
 
-    void addNew();        // a new record becomes current; stored by update()
-    void update();        // writes the pending change of the current record
-    void deleteCurrent(); // removes the current record from the file at once
-    void requery();       // runs the query again; a pending change is written first
+    void addNew(); // a new record becomes current; stored by update()
+    void update(); // writes the pending change of the current record
+    // Removes the current record from the file at once. Until the next move there is no current
+    // record; moveNext() then goes to the record that followed the deleted one. Positions are
+    // counted afresh at once: the following records move up by one.
+    void deleteCurrent();
+    void requery(); // runs the query again; a pending change is written first
     const QString& table() const { return m_table; }
 
 private:
@@ -72,4 +75,5 @@ private:
     int m_pos = 0;
     QHash<int, QVariant> m_pending;
     bool m_adding = false;
+    bool m_onDeleted = false; // the current record was deleted and no move has happened since
 };

@@ -176,6 +176,52 @@ private slots:
         QCOMPARE(other.scalar("SELECT min(subjectid) FROM subjects").toString(), QString("10002"));
     }
 
+    // Deleting an account and renumbering the ones after it: delete, move to the next record,
+    // then lower each following userid by one, moving on after each.
+    void deleteThenMoveNextRenumbersTheFollowingRecords_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("first") << 1 << QStringList{"u2", "u3", "u4"};
+        QTest::newRow("middle") << 2 << QStringList{"Guest", "u3", "u4"};
+        QTest::newRow("second to last") << 3 << QStringList{"Guest", "u2", "u4"};
+        QTest::newRow("last") << 4 << QStringList{"Guest", "u2", "u3"};
+    }
+    void deleteThenMoveNextRenumbersTheFollowingRecords()
+    {
+        QFETCH(int, position);
+        QFETCH(QStringList, remaining);
+        QTemporaryDir dir;
+        BankBuilder b;
+        b.users = {{"Guest", "", "一般用户"},
+                   {"u2", "", "操作员"},
+                   {"u3", "", "管理员"},
+                   {"u4", "", "一般用户"}};
+        b.questions(1, 1);
+        b.build(dir.path());
+        State s(dir.path());
+        LoadConfiguration(s);
+        Recordset& rs = s.rsUsers;
+        rs.setAbsolutePosition(position);
+        rs.deleteCurrent();
+        QCOMPARE(rs.absolutePosition(), 0); // no current record until the next move
+        QVERIFY_THROWS_EXCEPTION(StoreError, rs.text("UserName"));
+        rs.moveNext();
+        for (int k = 0; k < s.UserCount - position; ++k) {
+            rs.setValue("userid", rs.value("userid").toInt() - 1);
+            rs.moveNext();
+        }
+        QVERIFY(rs.eof());
+        rs.moveLast();
+        rs.update();
+        Connection other(s.bankPath(), Settings::defaultDbPassword());
+        QStringList names;
+        for (int id = 1; id <= 3; ++id)
+            names << other.scalar("SELECT UserName FROM UserEdit WHERE userid=?1", {id}).toString();
+        QCOMPARE(names, remaining);
+        QCOMPARE(other.scalar("SELECT count(*) FROM UserEdit").toInt(), 3);
+    }
+
     void nullTextsReadAsEmpty()
     {
         BankBuilder b;
