@@ -12,7 +12,9 @@ const QChar CR(u'\r');
 QString paperContents(const PaperConfig& p)
 {
     const int total = p.SCNo + p.SMNo + p.SJNo + p.STNo;
-    const int fullMarks = p.SCfs * p.SCNo + p.SMfs * p.SMNo + p.SJfs * p.SJNo + p.STfs * p.STNo;
+    // Four products of 16-bit values can exceed the range of int.
+    const qint64 fullMarks = qint64(p.SCfs) * p.SCNo + qint64(p.SMfs) * p.SMNo +
+                             qint64(p.SJfs) * p.SJNo + qint64(p.STfs) * p.STNo;
     return QStringLiteral(" 每套含：单选题") + twoPlaceNumber(p.SCNo) + QStringLiteral("道，每道") +
            plainNumber(p.SCfs) + QStringLiteral("分；多选题") + twoPlaceNumber(p.SMNo) +
            QStringLiteral("道，每道") + plainNumber(p.SMfs) + QStringLiteral("分；") + CR +
@@ -45,17 +47,17 @@ Duration durationOf(int minutes)
     return d;
 }
 
-QString plainNumber(int n)
+QString plainNumber(qint64 n)
 {
     return QString::number(n);
 }
 
-QString spacedNumber(int n)
+QString spacedNumber(qint64 n)
 {
     return n < 0 ? QString::number(n) : u' ' + QString::number(n);
 }
 
-QString twoPlaceNumber(int n)
+QString twoPlaceNumber(qint64 n)
 {
     return (u'0' + spacedNumber(n)).right(2);
 }

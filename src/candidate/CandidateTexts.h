@@ -21,9 +21,9 @@ struct Duration
 Duration durationOf(int minutes);
 
 // Number forms of the information texts.
-QString plainNumber(int n);    // decimal digits
-QString spacedNumber(int n);   // one leading space when not negative
-QString twoPlaceNumber(int n); // last two characters of "0" + the spaced form
+QString plainNumber(qint64 n);    // decimal digits
+QString spacedNumber(qint64 n);   // one leading space when not negative
+QString twoPlaceNumber(qint64 n); // last two characters of "0" + the spaced form
 
 // Information text of the paper-selection window in exam mode and in practice mode.
 QString examModeText(const PaperConfig& paper, const QString& studentName);

@@ -153,6 +153,15 @@ private slots:
         QVERIFY(text.contains("         总共 101道题，满分为： 204分。" + CR));
     }
 
+    void largestCountsAndPointsAreShownWhole()
+    {
+        PaperConfig p = examplePaper();
+        p.SCNo = p.SMNo = p.SJNo = p.STNo = 32767;
+        p.SCfs = p.SMfs = p.SJfs = p.STfs = 32767;
+        QVERIFY(
+            practiceModeText(p).contains("         总共 131068道题，满分为： 4294705156分。" + CR));
+    }
+
     void paperList_data()
     {
         QTest::addColumn<int>("count");
