@@ -18,6 +18,7 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titleOrDefault(title));
+    box.setTextFormat(Qt::PlainText); // typed texts quoted in a message are never markup
     box.setText(toScreen(text));
     switch (icon) {
     case Icon::None:

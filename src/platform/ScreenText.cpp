@@ -19,6 +19,8 @@ QString toScreen(QString text)
 void setCaption(QLabel* label, const QString& text)
 {
     label->setProperty(kCaptionProperty, text);
+    // Typed names and configured titles are shown as they stand, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(toScreen(text));
 }
 

@@ -22,6 +22,9 @@ private slots:
         platform::setCaption(&label, text);
         QCOMPARE(label.text(), QString("一\n\n二\n三"));
         QCOMPARE(platform::caption(&label), text);
+        platform::setCaption(&label, "<b>张三</b>"); // a typed name is not markup
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QCOMPARE(platform::caption(&label), QString("<b>张三</b>"));
         label.setText("直接设置");
         QCOMPARE(platform::caption(&label), QString("直接设置"));
     }
