@@ -282,20 +282,24 @@ private slots:
         answerMixed(h);
         auto* basic = showQuestionWindow(h);
         auto* sheet = openSheet(h, basic);
+        const QPointer<Frm_Answer> first = sheet;
         sheet->ChkAnswer->click();
         sheet->jumpToRow(1);
         settle();
         QVERIFY(basic->LblKey->isVisibleTo(basic));
+        QVERIFY(!first); // the sheet left is gone, not kept
 
         sheet = openSheet(h, basic);
         QVERIFY(!sheet->ChkAnswer->isChecked()); // a fresh sheet
         sheet->jumpToRow(-1);                    // no row selected: nothing happens
         QVERIFY(h.windows.isLoaded("Frm_Answer"));
         QCOMPARE(h.state.CurrentQuestion, 2);
+        const QPointer<Frm_Answer> second = sheet;
         sheet->CmdEsc->click();
         QVERIFY(!basic->LblKey->isVisibleTo(basic));
         QVERIFY(h.windows.find("Frm_Exam")->isVisible());
         settle();
+        QVERIFY(!second);
     }
 
     void singleChoiceJumpClearsFirst()
