@@ -5,6 +5,7 @@
 #include "StoreError.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -68,8 +69,20 @@ void load(SharedState& s)
             throw StoreError(QStringLiteral("题库文件“%1”的试卷设置记录中“%2”为空值（NULL）。")
                                  .arg(path, QString::fromLatin1(column)));
     }
-    auto i16 = [&](const char* name) {
-        return static_cast<qint16>(s.rsPaper.value(QString::fromLatin1(name)).toInt());
+    // A number column holds a 16-bit integer; anything else would be silently cut or read as 0.
+    auto i16 = [&](const char* name) -> qint16 {
+        const QString column = QString::fromLatin1(name);
+        const QVariant v = s.rsPaper.value(column);
+        if (v.isNull())
+            return 0;
+        bool ok = false;
+        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+            throw StoreError(
+                QStringLiteral("题库文件“%1”的试卷设置记录中“%2”的值“%3”不是 -32768 到 32767 "
+                               "之间的整数。")
+                    .arg(path, column, v.toString()));
+        return static_cast<qint16>(n);
     };
     PaperConfig& c = s.paperConfig;
     c.Biaoti = s.rsPaper.text(QStringLiteral("Biaoti"));

@@ -262,6 +262,10 @@ private slots:
                                     << "“Biaoti”为空值";
         QTest::newRow("null password") << "UPDATE paper SET mima=NULL"
                                        << "“mima”为空值";
+        QTest::newRow("count beyond 16 bits") << "UPDATE paper SET SCNo=40000"
+                                              << "“SCNo”的值“40000”不是";
+        QTest::newRow("time as text") << "UPDATE paper SET JSsj='九十'"
+                                      << "“JSsj”的值“九十”不是";
     }
 
     void badBanksGiveOneClearError()
