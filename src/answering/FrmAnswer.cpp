@@ -3,6 +3,7 @@
 #include "AnswerSheetText.h"
 #include "FrmBasic.h"
 #include "SheetList.h"
+#include "app/NamedControl.h"
 #include "app/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -35,30 +36,23 @@ QFont sheetFont(double points, bool bold)
     return font;
 }
 
-template <class T> T* makeControl(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 Frm_Answer::Frm_Answer(Context& context)
     : Form(context, QStringLiteral("Frm_Answer")), m_caption(CountdownStyle::answerSheet())
 {
-    LblTitle = makeControl<QLabel>(this, QStringLiteral("LblTitle"));
-    LstDisp = makeControl<SheetList>(this, QStringLiteral("LstDisp"));
+    LblTitle = namedControl<QLabel>(this, QStringLiteral("LblTitle"));
+    LstDisp = namedControl<SheetList>(this, QStringLiteral("LstDisp"));
     LstDisp->setAccessibleName(QStringLiteral("答题情况"));
-    LblResult = makeControl<QLabel>(this, QStringLiteral("LblResult"));
-    ChkAnswer = makeControl<QCheckBox>(this, QStringLiteral("ChkAnswer"));
+    LblResult = namedControl<QLabel>(this, QStringLiteral("LblResult"));
+    ChkAnswer = namedControl<QCheckBox>(this, QStringLiteral("ChkAnswer"));
     ChkAnswer->setAccessibleName(QStringLiteral("在答题界面中显示答案"));
-    CmdEsc = makeControl<QPushButton>(this, QStringLiteral("CmdEsc"));
-    Label1 = makeControl<QLabel>(this, QStringLiteral("Label1"));
-    Text1 = makeControl<QTextEdit>(this, QStringLiteral("Text1"));
+    CmdEsc = namedControl<QPushButton>(this, QStringLiteral("CmdEsc"));
+    Label1 = namedControl<QLabel>(this, QStringLiteral("Label1"));
+    Text1 = namedControl<QTextEdit>(this, QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("操作提示"));
     Label1->setBuddy(Text1);
-    Tmr3 = makeControl<QTimer>(this, QStringLiteral("Tmr3"));
+    Tmr3 = namedControl<QTimer>(this, QStringLiteral("Tmr3"));
 
     connect(LstDisp, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); });

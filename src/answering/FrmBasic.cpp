@@ -1,6 +1,7 @@
 #include "FrmBasic.h"
 
 #include "QuestionTexts.h"
+#include "app/NamedControl.h"
 #include "app/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -44,13 +45,6 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
     w->setPalette(p);
 }
 
-template <class T> T* makeControl(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 QString arrayName(const char* base, int i)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i);
@@ -62,32 +56,32 @@ Frm_Basic::Frm_Basic(Context& context)
     : Form(context, QStringLiteral("Frm_Basic")), m_caption(CountdownStyle::questionWindow())
 {
     // The grey box comes first so that the answer controls lie on top of it.
-    LblHint = makeControl<QLabel>(this, QStringLiteral("LblHint"));
-    LblSubject = makeControl<QLabel>(this, QStringLiteral("LblSubject"));
+    LblHint = namedControl<QLabel>(this, QStringLiteral("LblHint"));
+    LblSubject = namedControl<QLabel>(this, QStringLiteral("LblSubject"));
     m_optAGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        OptA[i] = makeControl<QRadioButton>(this, arrayName("OptA", i));
+        OptA[i] = namedControl<QRadioButton>(this, arrayName("OptA", i));
         m_optAGroup->addButton(OptA[i], i);
     }
     for (int i = 0; i < 5; ++i) {
-        ChkA[i] = makeControl<QCheckBox>(this, arrayName("ChkA", i));
+        ChkA[i] = namedControl<QCheckBox>(this, arrayName("ChkA", i));
         ChkA[i]->setAccessibleName(QStringLiteral("选项") + QChar(u'A' + i));
     }
     m_optJAGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        OptJA[i] = makeControl<QRadioButton>(this, arrayName("OptJA", i));
+        OptJA[i] = namedControl<QRadioButton>(this, arrayName("OptJA", i));
         m_optJAGroup->addButton(OptJA[i], i);
     }
-    TCtext = makeControl<QLineEdit>(this, QStringLiteral("TCtext"));
+    TCtext = namedControl<QLineEdit>(this, QStringLiteral("TCtext"));
     TCtext->setAccessibleName(QStringLiteral("请输入填空项"));
-    LblKey = makeControl<QLabel>(this, QStringLiteral("LblKey"));
-    LblHint2 = makeControl<QLabel>(this, QStringLiteral("LblHint2"));
-    ChkMark = makeControl<QCheckBox>(this, QStringLiteral("ChkMark"));
+    LblKey = namedControl<QLabel>(this, QStringLiteral("LblKey"));
+    LblHint2 = namedControl<QLabel>(this, QStringLiteral("LblHint2"));
+    ChkMark = namedControl<QCheckBox>(this, QStringLiteral("ChkMark"));
     ChkMark->setAccessibleName(QStringLiteral("标记"));
-    CmdPrevious = makeControl<QPushButton>(this, QStringLiteral("CmdPrevious"));
-    CmdNext = makeControl<QPushButton>(this, QStringLiteral("CmdNext"));
-    CmdOver = makeControl<QPushButton>(this, QStringLiteral("CmdOver"));
-    Tmr2 = makeControl<QTimer>(this, QStringLiteral("Tmr2"));
+    CmdPrevious = namedControl<QPushButton>(this, QStringLiteral("CmdPrevious"));
+    CmdNext = namedControl<QPushButton>(this, QStringLiteral("CmdNext"));
+    CmdOver = namedControl<QPushButton>(this, QStringLiteral("CmdOver"));
+    Tmr2 = namedControl<QTimer>(this, QStringLiteral("Tmr2"));
 
     QWidget* order[] = {ChkMark,  TCtext,      OptA[0], OptA[1], OptA[2], OptA[3],
                         ChkA[0],  ChkA[1],     ChkA[2], ChkA[3], ChkA[4], OptJA[0],

@@ -1,7 +1,7 @@
 #include "FrmMima.h"
 
 #include "CandidateTexts.h"
-#include "NamedControl.h"
+#include "app/NamedControl.h"
 #include "app/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"

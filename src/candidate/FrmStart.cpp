@@ -1,6 +1,6 @@
 #include "FrmStart.h"
 
-#include "NamedControl.h"
+#include "app/NamedControl.h"
 #include "app/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"

@@ -4,6 +4,7 @@
 #include "PaperAssembly.h"
 #include "ResultRow.h"
 #include "ResultsFile.h"
+#include "app/NamedControl.h"
 #include "app/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -26,16 +27,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T> T* named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-} // namespace
 
 Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 {
