@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Connection.h"
 #include "JournalState.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-
-class Connection;
 
 namespace store {
 
