@@ -44,6 +44,8 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
                 cl.action = Action::Version;
         } else if (arg == QLatin1String("--admin")) {
             cl.settings.adminFirst = true;
+        } else if (arg == QLatin1String("--keys-from-stdin")) {
+            cl.keysFromStdin = true;
         } else if (arg == QLatin1String("--dir")) {
             if (!takeValue() || value.isEmpty())
                 return fail(QStringLiteral("选项 --dir 需要一个文件夹。"));
@@ -69,6 +71,8 @@ QString CommandLine::usage()
         "  --dir DIR           程序文件夹（存放题库 vexa.mdb），默认为程序所在文件夹\n"
         "  --results-dir DIR   考试结果文件夹（也可用环境变量 ORLIVANE_RESULTS_DIR）\n"
         "  --admin             先打开管理员登录窗口\n"
+        "  --keys-from-stdin   从标准输入读取按键（自动运行用；每行一条：type 文字、key 按键、\n"
+        "                      wait 毫秒）\n"
         "  --help              显示本帮助并退出\n"
         "  --version           显示版本并退出\n"
         "\n"

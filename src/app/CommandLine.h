@@ -9,6 +9,7 @@
 //   --dir DIR            program folder (vexa.mdb, icon4.ico); default the executable's folder
 //   --results-dir DIR    results folder; also ORLIVANE_RESULTS_DIR
 //   --admin              open the administrator login first
+//   --keys-from-stdin    take keystrokes from standard input (automated runs)
 //   --help, --version
 // ORLIVANE_DB_PASSWORD sets the database password of the bank and the results files.
 struct CommandLine
@@ -18,6 +19,7 @@ struct CommandLine
     Action action = Action::Run;
     Settings settings;
     QString error; // for Action::Error
+    bool keysFromStdin = false;
 
     static CommandLine parse(const QStringList& arguments, const QString& executableDir,
                              const QProcessEnvironment& environment);

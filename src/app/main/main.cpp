@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/KeyboardFeed.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsWindows.h"
 #include "store/SharedState.h"
@@ -62,6 +63,12 @@ int main(int argc, char** argv)
     registerSettingsWindows(windows);
     QObject::connect(&windows, &WindowRegistry::programEnded, &app,
                      [](int code) { QCoreApplication::exit(code); });
+
+    platform::KeyboardFeed keys;
+    if (cl.keysFromStdin && !keys.start()) {
+        std::fputs("选项 --keys-from-stdin：本系统上不能读取标准输入。\n", stderr);
+        return 2;
+    }
 
     windows.show(QStringLiteral("Frm_Start"));
     if (windows.hasEnded())

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace platform {
+
+// Keystrokes read from standard input, for automated runs of the real program: each line is one
+// command, carried out on the widget that has the keyboard focus (or the active window), one line
+// at a time with a short pause between lines so that every window and message box a key opens is
+// up before the next line:
+//   type TEXT    the characters of TEXT, as an input method delivers them
+//   key KEYS     one key combination in Qt's portable text form: Return, Escape, Space, Tab,
+//                Alt+N, Down, ...
+//   wait MS      a pause of MS milliseconds
+// Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.
+class KeyboardFeed : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KeyboardFeed(QObject* parent = nullptr);
+    ~KeyboardFeed() override;
+
+    // Starts reading; false when standard input cannot be watched on this system.
+    bool start();
+
+    // Carries out one command line at once (used by start(), open to tests).
+    static void perform(const QString& line);
+
+private:
+    void readInput();
+    void next();
+
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_pace = nullptr;
+    QByteArray m_buffer;
+    QStringList m_lines;
+};
+
+} // namespace platform

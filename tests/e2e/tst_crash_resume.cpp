@@ -1,0 +1,231 @@
+// The real program binary, started offscreen and driven by keystrokes on its standard input, is
+// killed with SIGKILL in the middle of an exam, started again, resumes the sitting and ends it:
+// the results file must hold exactly the row of the answers given before and after the kill.
+#include "BankBuilder.h"
+#include "exam/ResultsFile.h"
+#include "store/AnswerJournal.h"
+#include "store/Connection.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("718264");
+const QString kNumber = QStringLiteral("20260001");
+const QString kName = QStringLiteral("学生甲");
+
+// One run of the program, fed keystrokes line by line.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString& programDir, const QString& resultsDir, const QString& tempDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), tempDir); // a lock of its own for the single copy
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("ORLIVANE_DB_PASSWORD"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orlivane")),
+            {QStringLiteral("--dir"), programDir, QStringLiteral("--results-dir"), resultsDir,
+             QStringLiteral("--keys-from-stdin")});
+    }
+    ~ProgramRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool started() { return m_process.waitForStarted(10000); }
+    void keys(const QStringList& lines) { m_process.write((lines.join('\n') + '\n').toUtf8()); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // SIGKILL: no handler runs, nothing is closed or flushed by the program.
+    void killHard()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    bool ended(int ms) { return m_process.waitForFinished(ms); }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+
+private:
+    QProcess m_process;
+};
+
+// The journal as the disk holds it now, or nothing while it cannot be read.
+std::optional<store::JournalState> journalNow(const QString& path)
+{
+    if (!QFile::exists(path))
+        return std::nullopt;
+    try {
+        return store::AnswerJournal::read(path, kPassword);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+QList<QStringList> resultRows(const QString& path)
+{
+    QList<QStringList> rows;
+    Connection db(path, kPassword);
+    Statement st(db, QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
+                                    "试卷号 FROM 成绩 ORDER BY rowid"));
+    while (st.step()) {
+        QStringList row;
+        for (int c = 0; c < 8; ++c)
+            row << st.column(c).toString();
+        rows << row;
+    }
+    return rows;
+}
+
+const QStringList kLogin = {
+    QStringLiteral("type ") + kNumber, QStringLiteral("key Tab"), QStringLiteral("type ") + kName,
+    QStringLiteral("key Return"), // 登录
+    QStringLiteral("key Return"), // 是: the number and name are right
+    QStringLiteral("wait 300"),
+};
+
+} // namespace
+
+class TestCrashResume : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void killedExamResumesAndRecordsOneRow()
+    {
+        const QString programDir = m_dir.filePath("program");
+        const QString resultsDir = m_dir.filePath("results");
+        const QString tempDir = m_dir.filePath("temp");
+        QVERIFY(QDir().mkpath(programDir) && QDir().mkpath(tempDir));
+
+        // Every question of a type has the same key, so the random paper scores alike whichever
+        // questions it draws.
+        BankBuilder bank;
+        bank.startPassword = QStringLiteral("kaishi");
+        for (int s = 1; s <= 6; ++s) {
+            bank.question(1, s, QStringLiteral("B"));
+            bank.question(2, s, QStringLiteral("AC"));
+            bank.question(3, s, QStringLiteral("N"));
+            bank.question(4, s, QStringLiteral("答案"));
+        }
+        bank.build(programDir);
+        const QString resultsFile = ResultsFile::pathFor(resultsDir, kNumber, kName);
+        const QString journalFile = store::AnswerJournal::pathForResultsFile(resultsFile);
+
+        QList<qint32> paperBeforeKill;
+        {
+            ProgramRun run(programDir, resultsDir, tempDir);
+            QVERIFY(run.started());
+            run.keys(kLogin);
+            run.keys({
+                "key Down",
+                "key Down",
+                "key Down", // 随机组卷
+                "key Return",
+                "key Return",
+                "wait 300",
+                "type kaishi",
+                "key Return",
+                "wait 300", // start password
+                "key Return",
+                "wait 300", // 进入考试
+                // Question 1 (single choice): B, marked.
+                "key Tab",
+                "key Space",
+                "key Down",
+                "key Alt+M",
+                // Question 2 (single choice): A, wrong.
+                "key Alt+N",
+                "key Tab",
+                "key Space",
+                // Question 3 (multiple choice): A and C ticked, not yet left.
+                "key Alt+N",
+                "key Tab",
+                "key Space",
+                "key Tab",
+                "key Tab",
+                "key Space",
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const auto j = journalNow(journalFile);
+                    return j && j->currentQuestion == 3 && j->questions.size() == 5 &&
+                           j->questions[2].choiceMask == 5;
+                }(),
+                30000);
+            const auto before = journalNow(journalFile);
+            QCOMPARE(before->questions[0].choiceMask, quint8(2));
+            QVERIFY(before->questions[0].marked);
+            QCOMPARE(before->questions[1].choiceMask, quint8(1));
+            QVERIFY(before->countdownStarted);
+            for (const auto& q : before->questions)
+                paperBeforeKill << q.questionId;
+            run.killHard();
+        }
+        QVERIFY(!QFile::exists(resultsFile));
+        QVERIFY(QFile::exists(journalFile));
+
+        {
+            ProgramRun run(programDir, resultsDir, tempDir);
+            QVERIFY(run.started());
+            run.keys(kLogin);
+            run.keys({
+                "key Return",
+                "wait 300", // 是: continue the sitting
+                "type kaishi",
+                "key Return",
+                "wait 300", // the proctor's start password again
+                "key Return",
+                "wait 300", // 继续考试
+                // Back on question 3 with A and C ticked: on to question 4, 错误.
+                "key Alt+N",
+                "key Tab",
+                "key Tab",
+                "key Space",
+                // Question 5 (fill-in): typed, then to the answer sheet, back and end.
+                "key Alt+N",
+                "type 答案",
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const auto j = journalNow(journalFile);
+                    return j && j->currentQuestion == 5 &&
+                           j->questions[4].fillAnswer == QStringLiteral("答案");
+                }(),
+                30000);
+            const auto resumed = journalNow(journalFile);
+            QList<qint32> paperAfter;
+            for (const auto& q : resumed->questions)
+                paperAfter << q.questionId;
+            QCOMPARE(paperAfter, paperBeforeKill);
+            QCOMPARE(resumed->questions[2].choiceMask, quint8(5));
+            QCOMPARE(resumed->questions[3].choiceMask, quint8(2));
+            run.keys({"key Tab", "key Tab", "key Tab", "key Space", "wait 300", // 查看
+                      "key Tab", "key Space", "wait 300",                       // 退出
+                      "key Tab", "key Space", "key Return"});                   // 结束考试, 是
+            QVERIFY(run.ended(30000));
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.exitCode(), 0);
+        }
+        // Right: question 1 (2 points), 3 (3), 4 (1), 5 (2); question 2 wrong.
+        QCOMPARE(resultRows(resultsFile),
+                 QList<QStringList>({{kNumber, kName, "8", "2", "3", "1", "2", "随机组卷"}}));
+        QVERIFY(!QFile::exists(journalFile));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrashResume)
+#include "tst_crash_resume.moc"
