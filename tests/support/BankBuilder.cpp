@@ -69,10 +69,11 @@ QString BankBuilder::build(const QString& folder, const QString& password) const
     BankSchema::create(c);
     Transaction t(c);
     for (int i = 0; i < users.size(); ++i)
-        BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+        BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty,
+                            PasswordHash::Cost::Minimum);
     for (const auto& q : rows)
         BankWriter::addQuestion(c, q);
-    BankWriter::setPaper(c, paper, startPassword, keyDisp);
+    BankWriter::setPaper(c, paper, startPassword, keyDisp, PasswordHash::Cost::Minimum);
     t.commit();
     return path;
 }
