@@ -34,7 +34,7 @@ public:
 
     QString RightMark;
     QString WrongMark;
-    std::array<QString, kQuestionSlots> ListedKeys;
+    QuestionSlots<QString> ListedKeys;
     int SCRight = 0, SMRight = 0, SJRight = 0, STRight = 0;
 
 public slots:
