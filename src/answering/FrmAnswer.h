@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
-#include "store/CountdownCaption.h"
+#include "forms/Form.h"
+#include "paper/CountdownCaption.h"
+#include "paper/Grading.h"
 #include "store/SharedState.h"
 
 #include <array>
@@ -34,8 +35,7 @@ public:
 
     QString RightMark;
     QString WrongMark;
-    std::array<QString, kQuestionSlots> ListedKeys;
-    int SCRight = 0, SMRight = 0, SJRight = 0, STRight = 0;
+    std::array<QString, store::kQuestionSlots> ListedKeys;
 
 public slots:
     // Back to the question of list row `row`; a row outside the list does nothing.
@@ -48,5 +48,6 @@ private:
     void showScore();
     void applyKeyVisibility();
 
-    CountdownCaption m_caption;
+    paper::CountdownCaption m_caption;
+    paper::CorrectCounts m_correct{};
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
-#include "store/AnswerRules.h"
-#include "store/CountdownCaption.h"
+#include "forms/Form.h"
+#include "paper/AnswerRules.h"
+#include "paper/CountdownCaption.h"
 
 #include <array>
 
@@ -80,17 +80,17 @@ public slots:
     void onTmr2Tick();
 
 private:
-    QuestionType typeOfCurrent() const;
-    void storeCurrent(QuestionType type);
+    paper::QuestionType typeOfCurrent() const;
+    void storeCurrent(paper::QuestionType type);
     // The display routine of the type for CurrentQuestion, followed by the type's layout
     // routine when the controls of another type were the visible group.
-    void showQuestion(QuestionType type, bool switchControls,
+    void showQuestion(paper::QuestionType type, bool switchControls,
                       Arrival arrival = Arrival::Navigation);
     // Moves rsSubjects to the record of CurrentQuestion; false when the paper names no record.
-    bool locateCurrent(QuestionType type);
+    bool locateCurrent(paper::QuestionType type);
     QString field(bool located, const char* name) const;
-    void showTexts(QuestionType type, bool located, Arrival arrival);
-    void setGroupVisible(QuestionType type);
+    void showTexts(paper::QuestionType type, bool located, Arrival arrival);
+    void setGroupVisible(paper::QuestionType type);
     void restoreSingleChoice(bool exactMasksOnly);
     void restoreTrueFalse(bool strict);
     void placeChoiceControls();
@@ -100,5 +100,5 @@ private:
 
     QButtonGroup* m_optAGroup;
     QButtonGroup* m_optJAGroup;
-    CountdownCaption m_caption;
+    paper::CountdownCaption m_caption;
 };

@@ -1,8 +1,8 @@
 #include "FrmIndex.h"
 
 #include "CandidateTexts.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
@@ -81,8 +81,8 @@ void Frm_Index::load()
 
     platform::StripWindowButtons(this);
 
-    SharedState& s = ctx.state;
-    const PaperConfig& paper = s.paperConfig;
+    store::SharedState& s = ctx.state;
+    const store::PaperConfig& paper = s.paperConfig;
     const CandidateTexts::Duration duration = CandidateTexts::durationOf(paper.JSsj);
     s.DurationHours = duration.hours;
     s.DurationMinutes = duration.minutes;

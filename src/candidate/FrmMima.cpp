@@ -1,8 +1,9 @@
 #include "FrmMima.h"
 
 #include "CandidateTexts.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"
 #include "store/PasswordHash.h"
@@ -62,7 +63,7 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
 
 void Frm_mima::load()
 {
-    const SharedState& s = ctx.state;
+    const store::SharedState& s = ctx.state;
     platform::setCaption(Label1, CandidateTexts::startPasswordConfirmation(
                                      s.candidate.StudentNo, s.candidate.StudentName, s.PaperIndex,
                                      s.paperConfig.ZNo));
@@ -77,8 +78,8 @@ void Frm_mima::load()
 
 void Frm_mima::Command1_Click()
 {
-    const QString entry = CandidateTexts::stripSpaces(Text1->text());
-    if (PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
+    const QString entry = paper::stripSpaces(Text1->text());
+    if (store::PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
         ctx.windows.show(QStringLiteral("Frm_Exam"));
         ctx.windows.unload(formName());
         return;

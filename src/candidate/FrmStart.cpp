@@ -1,7 +1,7 @@
 #include "FrmStart.h"
 
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
@@ -124,9 +124,9 @@ void Frm_Start::load()
 bool Frm_Start::loadBank()
 {
     try {
-        LoadConfiguration(ctx.state);
+        store::LoadConfiguration(ctx.state);
         return true;
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         // Without a question bank there is nothing to offer: say why and end.
         ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
                             platform::Buttons::Ok);

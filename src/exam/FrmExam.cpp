@@ -1,11 +1,11 @@
 #include "FrmExam.h"
 
-#include "Grading.h"
 #include "PaperAssembly.h"
 #include "ResultRow.h"
 #include "ResultsFile.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/Grading.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/NetworkAddress.h"
@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 {
@@ -104,13 +105,13 @@ bool Frm_Exam::examMode() const
 
 void Frm_Exam::load()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     try {
         // The paper's counts may have been changed since the configuration was loaded.
         s.paperConfig.SCNo = qint16(s.rsPaper.value(QStringLiteral("SCNo")).toInt());
         s.paperConfig.SMNo = qint16(s.rsPaper.value(QStringLiteral("SMNo")).toInt());
         s.paperConfig.SJNo = qint16(s.rsPaper.value(QStringLiteral("SJNo")).toInt());
-    } catch (const StoreError& e) {
+    } catch (const store::StoreError& e) {
         backToPaperSelection(e.message());
         return;
     }
@@ -143,7 +144,7 @@ void Frm_Exam::backToPaperSelection(const QString& why)
 
 void Frm_Exam::CmdBasic_Click()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     if (!s.CountdownStarted) {
         s.StartTime = s.ClockNow = ctx.clock.now();
         s.CountdownStarted = true;
@@ -158,12 +159,12 @@ void Frm_Exam::CmdBasic_Click()
 void Frm_Exam::onTmr1Tick()
 {
     platform::StripWindowButtons(this);
-    setWindowTitle(m_countdown.tick(ctx.state, ctx.clock.now()));
+    setWindowTitle(tickCountdown(m_countdown));
 }
 
 void Frm_Exam::CmdEsc_Click()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     if (!examMode()) {
         ctx.windows.endProgram(0);
         return;
@@ -174,7 +175,10 @@ void Frm_Exam::CmdEsc_Click()
     if (X != platform::Answer::Yes)
         return;
 
-    const ExamScores scores = ExamScores::of(GradeAnswers(s), s.paperConfig);
+    const paper::Grade grade =
+        paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, s.AnswerKeys});
+    std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
+    const auto scores = paper::ExamScores::of(grade.correct, s.paperConfig.points());
     const QString ip = platform::machineIpAddress();
     const ResultRow row = ResultRow::of(s, scores, ctx.clock.now(), ip);
     EN = row.paper;

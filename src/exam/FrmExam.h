@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
+#include "paper/CountdownCaption.h"
 #include "platform/Dialogs.h"
-#include "store/CountdownCaption.h"
 
 class QAction;
 class QLabel;
@@ -55,5 +55,5 @@ private:
     void backToPaperSelection(const QString& why);
     void runOfficeTask(const QString& commandLine, const QString& programName);
 
-    CountdownCaption m_countdown{CountdownStyle::examWindow()};
+    paper::CountdownCaption m_countdown{paper::CountdownStyle::examWindow()};
 };

@@ -3,7 +3,7 @@
 #include "BankBuilder.h"
 #include "TestHarness.h"
 #include "answering/FrmBasic.h"
-#include "store/AnswerRules.h"
+#include "paper/AnswerRules.h"
 #include "store/LoadConfiguration.h"
 
 #include <QCheckBox>
@@ -31,10 +31,10 @@ inline BankBuilder paperBank(int sc, int sm, int sj, int st, bool examMode = fal
 // QuestionIds[i] = type * 10000 + sequence, the bank's key as answer key.
 inline void assembleInOrder(TestHarness& h)
 {
-    LoadConfiguration(h.state);
+    store::LoadConfiguration(h.state);
     int seq[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < h.state.paperConfig.totalQuestions(); ++i) {
-        const int type = int(AnswerRules::typeAtIndex(i, h.state.paperConfig));
+        const int type = int(paper::typeAtIndex(i, h.state.paperConfig.asked()));
         const int s = ++seq[type];
         h.state.QuestionIds[i] = type * 10000 + s;
         h.state.AnswerKeys[i] = BankBuilder::keyFor(type, s);

@@ -99,10 +99,10 @@ private slots:
         QCOMPARE(sheet->CmdEsc->text(), QStringLiteral("退出"));
         QCOMPARE(sheet->Label1->text(), QStringLiteral("操作提示："));
 
-        const QString m = kUnmarked;
+        const QString m = store::kUnmarked;
         QCOMPARE(rowsOf(sheet),
                  QStringList({sp(2) + m + sp(3) + "01 " + " √" + "A" + sp(13) + "A",
-                              sp(2) + kMarked + sp(3) + "02" + sp(18) + "B",
+                              sp(2) + store::kMarked + sp(3) + "02" + sp(18) + "B",
                               sp(2) + m + sp(3) + "03 " + " √" + "AB   " + sp(9) + "AB",
                               sp(2) + m + sp(3) + "04 " + "x  " + "A    " + sp(9) + "ACD",
                               sp(2) + m + sp(3) + "05 " + " √" + "Y" + sp(13) + "Y",
@@ -140,9 +140,9 @@ private slots:
         QVERIFY(!sheet->ChkAnswer->isVisibleTo(sheet));
         QCOMPARE(platform::caption(sheet->LblTitle), QStringLiteral("标记 题号 选择     "));
         const QStringList rows = rowsOf(sheet);
-        QCOMPARE(rows[0], sp(2) + kUnmarked + sp(3) + "01 " + sp(4) + "A" + sp(13));
-        QCOMPARE(rows[1], sp(2) + kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
-        QCOMPARE(rows[7], sp(2) + kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
+        QCOMPARE(rows[0], sp(2) + store::kUnmarked + sp(3) + "01 " + sp(4) + "A" + sp(13));
+        QCOMPARE(rows[1], sp(2) + store::kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
+        QCOMPARE(rows[7], sp(2) + store::kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
         QVERIFY(platform::caption(sheet->LblResult).isEmpty());
         QCOMPARE(h.state.TotalScore, -1);
 

@@ -32,7 +32,7 @@ BankBuilder textBank()
 
 void nullFields(TestHarness& h, const QString& subjectid)
 {
-    Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+    store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
     c.execute(QStringLiteral("UPDATE subjects SET Content = NULL, SubjectKey = NULL, "
                              "selectA = NULL WHERE subjectid = ?"),
               {subjectid});
@@ -54,7 +54,7 @@ private slots:
     {
         TestHarness h(paperBank(10, 5, 5, 0));
         assembleInOrder(h);
-        h.state.MarkFlags[3] = kMarked;
+        h.state.MarkFlags[3] = store::kMarked;
         auto* w = showQuestionWindow(h);
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Orlivane模拟考试"));
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(w->size(), screen.size());
         QCOMPARE(w->frameGeometry().topLeft(), screen.topLeft());
         QCOMPARE(h.state.CurrentQuestion, 1);
-        QCOMPARE(h.state.MarkFlags[3], kUnmarked);
+        QCOMPARE(h.state.MarkFlags[3], store::kUnmarked);
         QCOMPARE(platform::caption(w->LblHint2),
                  QStringLiteral("\r   共 20 题\r\r  单选题:  10\r\r  多选题:  5\r\r  是非题:  5\r\r"
                                 "  填空题:  0"));
@@ -83,7 +83,7 @@ private slots:
     void emptyPaperDoesNotCrash()
     {
         TestHarness h(paperBank(1, 0, 0, 0));
-        LoadConfiguration(h.state);
+        store::LoadConfiguration(h.state);
         h.state.paperConfig.SCNo = 0;
         auto* w = showQuestionWindow(h);
         QVERIFY(w);
@@ -357,7 +357,7 @@ private slots:
         w->ChkMark->click();
         w->CmdPrevious->click();
         QCOMPARE(int(h.state.ChoiceMasks[0]), 0);
-        QCOMPARE(h.state.MarkFlags[0], kUnmarked);
+        QCOMPARE(h.state.MarkFlags[0], store::kUnmarked);
 
         goTo(w, h, 3);
         w->TCtext->setText(QStringLiteral("答"));
@@ -386,7 +386,7 @@ private slots:
         goTo(w, h, 2);
         w->ChkMark->click();
         w->findChild<QPushButton*>(button)->click();
-        QCOMPARE(h.state.MarkFlags[1], kMarked);
+        QCOMPARE(h.state.MarkFlags[1], store::kMarked);
         QVERIFY(!w->ChkMark->isChecked() || button == "CmdOver");
         // Come back to question 2.
         if (button == "CmdNext")

@@ -25,7 +25,7 @@ struct ExamRun
                      BankBuilder bank = examBank({4, 2, 2, 2}, {2, 1, 1, 1}))
         : h((bank.paper.LxKs = examMode, bank.paper.ZFjs = countUp, bank))
     {
-        LoadConfiguration(h.state);
+        store::LoadConfiguration(h.state);
         if (examMode)
             h.state.candidate = {QStringLiteral("001"), QStringLiteral("学生甲")};
         h.state.PaperIndex = 1;
@@ -52,8 +52,8 @@ struct ExamRun
 
     QStringList storedRows() const
     {
-        Connection c(resultsPath(), h.state.settings.dbPassword);
-        Statement st(c, QStringLiteral("select * from 成绩"));
+        store::Connection c(resultsPath(), h.state.settings.dbPassword);
+        store::Statement st(c, QStringLiteral("select * from 成绩"));
         QStringList rows;
         while (st.step()) {
             QStringList cells;
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(w->MnuWord->text(), QStringLiteral("Word试题"));
         QCOMPARE(w->MnuExcel->text(), QStringLiteral("Excel试题"));
 
-        const SharedState& s = run.h.state;
+        const store::SharedState& s = run.h.state;
         QCOMPARE(s.paperConfig.SCNo, qint16(2));
         QCOMPARE(s.paperConfig.STNo, qint16(0));
         QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + 5),
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, caption);
         ExamRun run(examMode);
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         const QDateTime start = run.h.clock.now();
 
         w->CmdBasic->click();
@@ -231,7 +231,7 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         // Keys: 10001 A, 10002 B, 20001 AB, 30001 Y, 40001 答案1.
         s.ChoiceMasks = {1, 1, 3, 1};
         s.FillAnswers[4] = QStringLiteral(" 答案1 ");
@@ -273,7 +273,7 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         s.ChoiceMasks[0] = 1;
         const QString blocker = run.h.dir.filePath(QStringLiteral("plain-file"));
         QFile f(blocker);

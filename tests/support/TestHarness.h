@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BankBuilder.h"
-#include "app/Context.h"
-#include "app/Form.h"
-#include "app/WindowRegistry.h"
+#include "forms/Context.h"
+#include "forms/Form.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
@@ -22,7 +22,7 @@ public:
     ~TestHarness();
 
     QTemporaryDir dir;
-    SharedState state;
+    store::SharedState state;
     platform::ScriptedDialogs dialogs;
     platform::SettableClock clock;
     std::unique_ptr<platform::SingleInstance> instance;
