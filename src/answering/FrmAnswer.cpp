@@ -189,14 +189,8 @@ void Frm_Answer::jumpToRow(int row)
     auto* basic = ctx.windows.find<Frm_Basic>(kBasic);
     if (row < 0 || row >= LstDisp->count() || !basic)
         return;
-    basic->setKeyVisible(ChkAnswer->isChecked());
-    ctx.windows.show(kBasic);
-    basic->resetChoiceControls();
-    ctx.state.CurrentQuestion = row + 1;
-    basic->RestoreMark();
-    basic->showFromSheet();
+    basic->jumpTo(row + 1, ChkAnswer->isChecked());
     ctx.windows.unload(formName());
-    basic->CmdOver->setText(QStringLiteral("查看"));
 }
 
 void Frm_Answer::onCmdEscClick()

@@ -24,6 +24,13 @@ public:
     explicit Frm_Answer(Context& context);
     void load() override;
 
+private slots:
+    // Back to the question of list row `row`; a row outside the list does nothing.
+    void jumpToRow(int row);
+    void onCmdEscClick();
+    void onTmr3Tick();
+
+private:
     QLabel* LblTitle;
     SheetList* LstDisp;
     QLabel* LblResult;
@@ -37,13 +44,6 @@ public:
     QString WrongMark;
     std::array<QString, store::kQuestionSlots> ListedKeys;
 
-public slots:
-    // Back to the question of list row `row`; a row outside the list does nothing.
-    void jumpToRow(int row);
-    void onCmdEscClick();
-    void onTmr3Tick();
-
-private:
     void buildRows();
     void showScore();
     void applyKeyVisibility();

@@ -561,6 +561,17 @@ void Frm_Basic::resetChoiceControls()
     }
 }
 
+void Frm_Basic::jumpTo(int number, bool keyVisible)
+{
+    setKeyVisible(keyVisible);
+    ctx.windows.show(formName());
+    resetChoiceControls();
+    ctx.state.CurrentQuestion = number;
+    RestoreMark();
+    showFromSheet();
+    CmdOver->setText(QStringLiteral("查看"));
+}
+
 void Frm_Basic::showFromSheet()
 {
     const paper::QuestionType type = typeOfCurrent();

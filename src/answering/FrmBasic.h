@@ -21,14 +21,27 @@ class Frm_Basic : public Form
 {
     Q_OBJECT
 public:
+    explicit Frm_Basic(Context& context);
+    void load() override;
+
+    // Shows or hides the correct answer under the question.
+    void setKeyVisible(bool visible);
+    // The answer sheet's jump: shows the window with question `number` as reached from the
+    // sheet, the correct answer shown or hidden.
+    void jumpTo(int number, bool keyVisible);
+
+private slots:
+    void onCmdNextClick();
+    void onCmdPreviousClick();
+    void onCmdOverClick();
+    void onTmr2Tick();
+
+private:
     // How a question is reached: by this window's own buttons, or by the answer sheet's jump,
     // which captions the true/false choices "正 确"/"错 误", indents a fill-in key by one space,
     // restores a single choice only from a valid mask and leaves the text box's enabled state
     // and tab order alone.
     enum class Arrival { Navigation, FromSheet };
-
-    explicit Frm_Basic(Context& context);
-    void load() override;
 
     // Display routines of the question CurrentQuestion.
     void ShowSingleChoice(Arrival arrival = Arrival::Navigation);
@@ -50,8 +63,6 @@ public:
     void StoreMark();
     void RestoreMark();
 
-    // Used by the answer sheet's jump.
-    void setKeyVisible(bool visible);
     // Puts the single- and multiple-choice controls back as at load: style, geometry, cleared,
     // the check boxes hidden.
     void resetChoiceControls();
@@ -73,13 +84,6 @@ public:
     QPushButton* CmdOver;
     QTimer* Tmr2;
 
-public slots:
-    void onCmdNextClick();
-    void onCmdPreviousClick();
-    void onCmdOverClick();
-    void onTmr2Tick();
-
-private:
     paper::QuestionType typeOfCurrent() const;
     void storeCurrent(paper::QuestionType type);
     // The display routine of the type for CurrentQuestion, followed by the type's layout

@@ -63,7 +63,7 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
     layout->addLayout(choice);
     layout->addWidget(Label2);
 
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::CmdEnter_Click);
+    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::onCmdEnterClick);
     connect(CboChoose->lineEdit(), &QLineEdit::returnPressed, CmdEnter, &QPushButton::click);
 }
 
@@ -108,7 +108,7 @@ void Frm_Index::load()
     move(frame.topLeft());
 }
 
-void Frm_Index::CmdEnter_Click()
+void Frm_Index::onCmdEnterClick()
 {
     const QString choice = CboChoose->currentText();
     if (choice.isEmpty()) {

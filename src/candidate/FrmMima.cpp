@@ -56,8 +56,8 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
     layout->addLayout(entry);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &Frm_mima::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Frm_mima::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frm_mima::onCommand1Click);
+    connect(Command2, &QPushButton::clicked, this, &Frm_mima::onCommand2Click);
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
@@ -76,7 +76,7 @@ void Frm_mima::load()
     Text1->setFocus();
 }
 
-void Frm_mima::Command1_Click()
+void Frm_mima::onCommand1Click()
 {
     const QString entry = paper::stripSpaces(Text1->text());
     if (store::PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
@@ -88,7 +88,7 @@ void Frm_mima::Command1_Click()
                         platform::Icon::None, platform::Buttons::Ok);
 }
 
-void Frm_mima::Command2_Click()
+void Frm_mima::onCommand2Click()
 {
     ctx.windows.show(QStringLiteral("Frm_Start"));
     ctx.windows.unload(formName());

@@ -91,11 +91,11 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
         move(area.center() - rect().center());
     }
 
-    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::CmdBasic_Click);
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::CmdEsc_Click);
+    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::onCmdBasicClick);
+    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::onCmdEscClick);
     connect(Tmr1, &QTimer::timeout, this, &Frm_Exam::onTmr1Tick);
-    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::MnuWord_Click);
-    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::MnuExcel_Click);
+    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::onMnuWordClick);
+    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::onMnuExcelClick);
 }
 
 bool Frm_Exam::examMode() const
@@ -142,7 +142,7 @@ void Frm_Exam::backToPaperSelection(const QString& why)
     ctx.windows.unload(formName());
 }
 
-void Frm_Exam::CmdBasic_Click()
+void Frm_Exam::onCmdBasicClick()
 {
     store::SharedState& s = ctx.state;
     if (!s.CountdownStarted) {
@@ -162,7 +162,7 @@ void Frm_Exam::onTmr1Tick()
     setWindowTitle(tickCountdown(m_countdown));
 }
 
-void Frm_Exam::CmdEsc_Click()
+void Frm_Exam::onCmdEscClick()
 {
     store::SharedState& s = ctx.state;
     if (!examMode()) {
@@ -209,12 +209,12 @@ QString Frm_Exam::excelCommandLine(qint32 operatorNo)
            QString::number(operatorNo) + QStringLiteral(".xls");
 }
 
-void Frm_Exam::MnuWord_Click()
+void Frm_Exam::onMnuWordClick()
 {
     runOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
 }
 
-void Frm_Exam::MnuExcel_Click()
+void Frm_Exam::onMnuExcelClick()
 {
     runOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
 }

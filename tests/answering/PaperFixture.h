@@ -52,7 +52,7 @@ inline Frm_Basic* showQuestionWindow(TestHarness& h)
 inline void goTo(Frm_Basic* w, TestHarness& h, int n)
 {
     while (h.state.CurrentQuestion < n)
-        w->CmdNext->click();
+        control<QPushButton>(w, "CmdNext")->click();
 }
 
 // Names of the checked buttons among a window's children whose name starts with prefix.
@@ -70,13 +70,13 @@ inline QStringList checkedNames(QWidget* window, const QString& prefix)
 inline QStringList visibleGroups(Frm_Basic* w)
 {
     QStringList groups;
-    if (w->OptA[0]->isVisibleTo(w))
+    if (control<QRadioButton>(w, "OptA_0")->isVisibleTo(w))
         groups << QStringLiteral("OptA");
-    if (w->ChkA[0]->isVisibleTo(w))
+    if (control<QCheckBox>(w, "ChkA_0")->isVisibleTo(w))
         groups << QStringLiteral("ChkA");
-    if (w->OptJA[0]->isVisibleTo(w))
+    if (control<QRadioButton>(w, "OptJA_0")->isVisibleTo(w))
         groups << QStringLiteral("OptJA");
-    if (w->TCtext->isVisibleTo(w))
+    if (control<QLineEdit>(w, "TCtext")->isVisibleTo(w))
         groups << QStringLiteral("TCtext");
     return groups;
 }
