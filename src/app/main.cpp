@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsWindows.h"
 #include "store/SharedState.h"
 
 #include <QDir>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
+    registerSettingsWindows(windows);
     QObject::connect(&windows, &WindowRegistry::programEnded, &app,
                      [](int code) { QCoreApplication::exit(code); });
 
