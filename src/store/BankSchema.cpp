@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace store {
+
 namespace BankSchema {
 
 QString fileName()
@@ -107,3 +109,5 @@ void validate(Connection& connection)
 }
 
 } // namespace BankSchema
+
+} // namespace store

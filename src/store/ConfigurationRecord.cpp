@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+namespace store {
+
 namespace {
 
 std::optional<qint16> asNumber(const QVariant& value)
@@ -164,3 +166,5 @@ void ConfigurationRecord::rereadCounts(const Recordset& paper, const QString& ba
     config.SMNo = sm;
     config.SJNo = sj;
 }
+
+} // namespace store

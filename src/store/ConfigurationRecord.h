@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace store {
+
 class Recordset;
 struct PaperConfig;
 
@@ -43,3 +45,5 @@ public:
     static qint16 number(const QVariant& value);
     static bool yesNo(const QVariant& value);
 };
+
+} // namespace store

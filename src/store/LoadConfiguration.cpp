@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace store {
+
 namespace {
 
 QueryTexts bankQueries()
@@ -78,3 +80,5 @@ void LoadConfiguration(SharedState& state)
         throw;
     }
 }
+
+} // namespace store

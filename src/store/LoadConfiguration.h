@@ -1,5 +1,7 @@
 #pragma once
 
+namespace store {
+
 struct SharedState;
 
 // Opens the question bank in the program folder, opens the three standing recordsets, counts the
@@ -9,3 +11,5 @@ struct SharedState;
 // that ConfigurationRecord refuses throws StoreError with a message naming the file and the
 // problem; the bank is then closed.
 void LoadConfiguration(SharedState& state);
+
+} // namespace store

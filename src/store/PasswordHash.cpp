@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+namespace store {
+
 namespace PasswordHash {
 
 namespace {
@@ -41,3 +43,5 @@ bool verify(const QString& stored, const QString& entered)
 }
 
 } // namespace PasswordHash
+
+} // namespace store

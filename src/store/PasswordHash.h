@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace store {
+
 // Account and start passwords are stored as Argon2id hash strings, never as plain text.
 namespace PasswordHash {
 
@@ -17,3 +19,5 @@ QString hash(const QString& password, Cost cost = Cost::Interactive);
 bool verify(const QString& stored, const QString& entered);
 
 } // namespace PasswordHash
+
+} // namespace store

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace store {
+
 constexpr int kQuestionSlots = 101; // indices 0 to 100
 
 // One per-question array of the shared state: a fixed 101 entries, question number n at index
@@ -32,6 +34,8 @@ public:
         return *this;
     }
 
+    T* data() { return m_items.data(); }
+    const T* data() const { return m_items.data(); }
     auto begin() { return m_items.begin(); }
     auto end() { return m_items.end(); }
     auto begin() const { return m_items.begin(); }
@@ -50,3 +54,5 @@ private:
 
     std::array<T, kQuestionSlots> m_items{};
 };
+
+} // namespace store

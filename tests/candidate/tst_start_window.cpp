@@ -184,13 +184,13 @@ private slots:
         QFETCH(QString, expected);
         ShownWindows shown;
         TestHarness h(candidateBank(true));
-        const QString bankFile = BankSchema::filePath(h.programDir());
+        const QString bankFile = store::BankSchema::filePath(h.programDir());
         if (removeFile)
             QVERIFY(QFile::remove(bankFile));
         if (!dbPassword.isEmpty())
             h.state.settings.dbPassword = dbPassword;
         if (!change.isEmpty()) {
-            Connection c(bankFile, h.state.settings.dbPassword);
+            store::Connection c(bankFile, h.state.settings.dbPassword);
             c.execute(change);
         }
 
