@@ -1,7 +1,7 @@
 #include "SettingsWindows.h"
 
 #include "FrmPaper.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerSettingsWindows(WindowRegistry& windows)
 {

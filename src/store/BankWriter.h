@@ -1,7 +1,11 @@
 #pragma once
 
+#include "PasswordHash.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace store {
 
 class Connection;
 struct PaperConfig;
@@ -19,14 +23,13 @@ struct Question
     QStringList options; // selectA .. selectE, missing ones stored empty
 };
 
-// Question id of type 1..4 and 1-based sequence number: "10001".
-QString questionId(int type, int sequence);
-
 void addQuestion(Connection& connection, const Question& question);
 void addUser(Connection& connection, int userid, const QString& name, const QString& password,
-             const QString& faculty);
+             const QString& faculty, PasswordHash::Cost cost = PasswordHash::Cost::Interactive);
 // Writes the one configuration record; config.mima is ignored in favour of startPassword.
 void setPaper(Connection& connection, const PaperConfig& config, const QString& startPassword,
-              bool keyDisp);
+              bool keyDisp, PasswordHash::Cost cost = PasswordHash::Cost::Interactive);
 
 } // namespace BankWriter
+
+} // namespace store

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Connection.h"
+#include "QuestionSlots.h"
 #include "Recordset.h"
 
 #include <QDateTime>
 #include <QString>
 #include <array>
 #include <memory>
+
+namespace store {
 
 // Process-wide settings taken from the command line and the environment.
 struct Settings
@@ -34,6 +37,9 @@ struct PaperConfig
     QString mima; // the stored hash of the start password
 
     int totalQuestions() const { return SCNo + SMNo + SJNo + STNo; }
+    // Questions asked and points per question, by type in paper order.
+    std::array<qint32, 4> asked() const { return {SCNo, SMNo, SJNo, STNo}; }
+    std::array<qint32, 4> points() const { return {SCfs, SMfs, SJfs, STfs}; }
 };
 
 struct Candidate
@@ -54,8 +60,6 @@ struct QueryTexts
     QString paper;
 };
 
-constexpr int kQuestionSlots = 101; // indices 0 to 100
-
 // The state every window shares. main() creates one and hands it to every window by reference.
 struct SharedState
 {
@@ -73,12 +77,12 @@ struct SharedState
     qint32 PaperIndex = 0;
     qint32 CurrentQuestion = 0;
 
-    std::array<qint32, kQuestionSlots> QuestionIds{};
-    std::array<QString, kQuestionSlots> AnswerKeys;
-    std::array<QString, kQuestionSlots> MarkFlags;
-    std::array<quint8, kQuestionSlots> ChoiceMasks{};
-    std::array<QString, kQuestionSlots> FillAnswers;
-    std::array<QString, kQuestionSlots> AnswerLetters;
+    QuestionSlots<qint32> QuestionIds;
+    QuestionSlots<QString> AnswerKeys;
+    QuestionSlots<QString> MarkFlags;
+    QuestionSlots<quint8> ChoiceMasks;
+    QuestionSlots<QString> FillAnswers;
+    QuestionSlots<QString> AnswerLetters;
 
     bool CountdownStarted = false;
     QDateTime StartTime;
@@ -99,6 +103,9 @@ struct SharedState
     Recordset rsPaper;
     QueryTexts queries;
 
+    // Questions of each type in the bank, in paper order.
+    std::array<qint32, 4> held() const { return {SCCount, SMCount, SJCount, STCount}; }
+
     QString bankPath() const;
     // Closes the question-bank connection and every recordset opened on it.
     void closeBank();
@@ -107,3 +114,5 @@ struct SharedState
 // Mark texts of the per-question mark array.
 inline const QString kMarked = QStringLiteral("  *");
 inline const QString kUnmarked = QStringLiteral("   ");
+
+} // namespace store

@@ -254,13 +254,13 @@ private slots:
             AnswerJournal other(file, QStringLiteral("another"));
             QVERIFY(other.begin(fullPaper()));
         } else if (kind == "other") {
-            Connection db(file, kPassword, Connection::Mode::CreateIfMissing);
+            store::Connection db(file, kPassword, store::Connection::Mode::CreateIfMissing);
             db.execute(QStringLiteral("CREATE TABLE 成绩(学号 text)"));
         }
         try {
             AnswerJournal::read(file, kPassword);
             QFAIL("no error");
-        } catch (const StoreError& e) {
+        } catch (const store::StoreError& e) {
             QVERIFY2(e.message().contains(QDir::toNativeSeparators(file)) ||
                          e.message().contains(file),
                      qPrintable(e.message()));

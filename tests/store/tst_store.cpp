@@ -17,17 +17,17 @@ class TestStore : public QObject
 
     QTemporaryDir m_dir;
 
-    struct State : SharedState
+    struct State : store::SharedState
     {
         explicit State(const QString& dir) { settings.programDir = dir; }
     };
 
     // Runs LoadConfiguration and returns the message of the error it must raise.
-    QString loadError(SharedState& s)
+    QString loadError(store::SharedState& s)
     {
         try {
-            LoadConfiguration(s);
-        } catch (const StoreError& e) {
+            store::LoadConfiguration(s);
+        } catch (const store::StoreError& e) {
             return e.message();
         }
         return {};
@@ -42,7 +42,7 @@ private slots:
         b.question(1, 3, "C").question(1, 1, "A").question(2, 1, "AB").question(1, 2, "B");
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.SCCount, 3);
         QCOMPARE(s.SMCount, 1);
         QCOMPARE(s.SJCount, qint16(2));
@@ -67,7 +67,7 @@ private slots:
         b.questions(1, 4).questions(3, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.SCCount, 4);
         QCOMPARE(s.SMCount, 0);
         QCOMPARE(s.SJCount, qint16(2));
@@ -84,30 +84,31 @@ private slots:
         b.questions(1, 5).questions(2, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        const PaperConfig first = s.paperConfig;
+        store::LoadConfiguration(s);
+        const store::PaperConfig first = s.paperConfig;
         QCOMPARE(first.Biaoti, QString("计算机应用基础"));
         QCOMPARE(first.SCNo, qint16(2));
         QCOMPARE(first.SMfs, qint16(3));
         QCOMPARE(first.JSsj, qint16(179));
         QVERIFY(first.ZFjs);
         QVERIFY(!first.LxKs);
-        QVERIFY(PasswordHash::verify(first.mima, "kaishi"));
+        QVERIFY(store::PasswordHash::verify(first.mima, "kaishi"));
 
         // Change the file behind the closed bank: the second load takes everything afresh.
         s.closeBank();
         {
-            Connection c(BankSchema::filePath(m_dir.path()), Settings::defaultDbPassword());
+            store::Connection c(store::BankSchema::filePath(m_dir.path()),
+                                store::Settings::defaultDbPassword());
             c.execute("UPDATE paper SET SCNo=4, Biaoti='新标题'");
             c.execute("DELETE FROM subjects WHERE subjectid='20002'");
         }
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.paperConfig.SCNo, qint16(4));
         QCOMPARE(s.paperConfig.Biaoti, QString("新标题"));
         QCOMPARE(s.SMCount, 1);
         QCOMPARE(s.rsSubjects.recordCount(), 6);
         s.closeBank();
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.paperConfig.SCNo, qint16(4));
         QCOMPARE(s.SCCount, 5);
         QCOMPARE(s.UserCount, 2);
@@ -119,15 +120,15 @@ private slots:
         b.questions(1, 3);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsSubjects;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsSubjects;
         rs.setValue("Choosen", true);
         QVERIFY(rs.hasPendingChange());
         rs.moveNext();                 // writes record 1
         rs.setValue(3, "D");           // SubjectKey by ordinal, pending on record 2
         rs.setValue("Choosen", false); // already false: nothing to write
         {
-            Connection other(s.bankPath(), Settings::defaultDbPassword());
+            store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
             QCOMPARE(other.scalar("SELECT Choosen FROM subjects WHERE subjectid='10001'").toInt(),
                      1);
             QCOMPARE(
@@ -136,7 +137,7 @@ private slots:
         }
         rs.update();
         {
-            Connection other(s.bankPath(), Settings::defaultDbPassword());
+            store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
             QCOMPARE(
                 other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
                 QString("D"));
@@ -159,8 +160,8 @@ private slots:
         b.questions(1, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsSubjects;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsSubjects;
         rs.addNew();
         rs.setValue("subjectid", "10003");
         rs.setValue("Section", "第章");
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(rs.value("Choosen").toInt(), 0);
         rs.setAbsolutePosition(1);
         rs.deleteCurrent();
-        Connection other(s.bankPath(), Settings::defaultDbPassword());
+        store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
         QCOMPARE(other.scalar("SELECT count(*) FROM subjects").toInt(), 2);
         QCOMPARE(other.scalar("SELECT min(subjectid) FROM subjects").toString(), QString("10002"));
     }
@@ -200,12 +201,12 @@ private slots:
         b.questions(1, 1);
         b.build(dir.path());
         State s(dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsUsers;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsUsers;
         rs.setAbsolutePosition(position);
         rs.deleteCurrent();
         QCOMPARE(rs.absolutePosition(), 0); // no current record until the next move
-        QVERIFY_THROWS_EXCEPTION(StoreError, rs.text("UserName"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, rs.text("UserName"));
         rs.moveNext();
         for (int k = 0; k < s.UserCount - position; ++k) {
             rs.setValue("userid", rs.value("userid").toInt() - 1);
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(rs.eof());
         rs.moveLast();
         rs.update();
-        Connection other(s.bankPath(), Settings::defaultDbPassword());
+        store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
         QStringList names;
         for (int id = 1; id <= 3; ++id)
             names << other.scalar("SELECT UserName FROM UserEdit WHERE userid=?1", {id}).toString();
@@ -228,11 +229,12 @@ private slots:
         b.questions(1, 1);
         b.build(m_dir.path());
         {
-            Connection c(BankSchema::filePath(m_dir.path()), Settings::defaultDbPassword());
+            store::Connection c(store::BankSchema::filePath(m_dir.path()),
+                                store::Settings::defaultDbPassword());
             c.execute("UPDATE subjects SET Section=NULL, Content=NULL, selectB=NULL");
         }
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QVERIFY(s.rsSubjects.value("Content").isNull());
         QCOMPARE(s.rsSubjects.text("Content"), QString(""));
         QCOMPARE(QStringLiteral("B.  ") + s.rsSubjects.text("selectB"), QString("B.  "));
@@ -262,10 +264,60 @@ private slots:
                                     << "“Biaoti”为空值";
         QTest::newRow("null password") << "UPDATE paper SET mima=NULL"
                                        << "“mima”为空值";
-        QTest::newRow("count beyond 16 bits") << "UPDATE paper SET SCNo=40000"
-                                              << "“SCNo”的值“40000”不是";
+        QTest::newRow("count beyond 16 bits")
+            << "UPDATE paper SET SCNo=40000"
+            << "试卷设置记录中“SCNo”的值“40000”不是 -32768 到 32767 之间的整数。";
         QTest::newRow("time as text") << "UPDATE paper SET JSsj='九十'"
-                                      << "“JSsj”的值“九十”不是";
+                                      << "“JSsj”的值“九十”不是 -32768 到 32767 之间的整数。";
+        QTest::newRow("null mode") << "UPDATE paper SET LxKs=NULL"
+                                   << "试卷设置记录中“LxKs”为空值（NULL）。";
+        QTest::newRow("mode as other text")
+            << "UPDATE paper SET LxKs='ja'"
+            << "“LxKs”的值“ja”不是是否值（应为 0、1、true 或 false）。";
+        QTest::newRow("mode as 2") << "UPDATE paper SET LxKs=2"
+                                   << "“LxKs”的值“2”不是是否值";
+        QTest::newRow("null display") << "UPDATE paper SET ZFjs=NULL"
+                                      << "“ZFjs”为空值（NULL）。";
+        QTest::newRow("display as text") << "UPDATE paper SET ZFjs='yes'"
+                                         << "“ZFjs”的值“yes”不是是否值";
+        QTest::newRow("null key display") << "UPDATE paper SET KeyDisp=NULL"
+                                          << "“KeyDisp”为空值（NULL）。";
+        QTest::newRow("null time") << "UPDATE paper SET JSsj=NULL"
+                                   << "“JSsj”为空值（NULL）。";
+        QTest::newRow("null count") << "UPDATE paper SET STNo=NULL"
+                                    << "“STNo”为空值（NULL）。";
+        QTest::newRow("null points") << "UPDATE paper SET SMfs=NULL"
+                                     << "“SMfs”为空值（NULL）。";
+        QTest::newRow("null paper count") << "UPDATE paper SET ZNo=NULL"
+                                          << "“ZNo”为空值（NULL）。";
+        QTest::newRow("count below 0") << "UPDATE paper SET SMNo=-1"
+                                       << "试卷设置记录中“SMNo”的值“-1”小于 0。";
+        QTest::newRow("papers below 0") << "UPDATE paper SET ZNo=-3"
+                                        << "“ZNo”的值“-3”小于 0。";
+        QTest::newRow("count as decimal") << "UPDATE paper SET SJNo=2.5"
+                                          << "“SJNo”的值“2.5”不是";
+        QTest::newRow("102 questions")
+            << "UPDATE paper SET SCNo=60, SMNo=20, SJNo=20, STNo=2"
+            << "试卷设置记录中每卷的试题数 SCNo + SMNo + SJNo + STNo 共 102 题，超过了 101 题。";
+        QTest::newRow("question column out of place")
+            << "CREATE TABLE s2 AS SELECT subjectid,Content,Section,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”中字段“Section”应为第 2 列，现为第 3 列。";
+        QTest::newRow("question column missing")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”缺少字段“selectE”。";
+        QTest::newRow("mark column missing")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”缺少字段“Choosen”。";
+        QTest::newRow("account column missing")
+            << "CREATE TABLE u2 AS SELECT userid,UserName,Faculty FROM UserEdit; "
+               "DROP TABLE UserEdit; ALTER TABLE u2 RENAME TO UserEdit"
+            << "的数据表“UserEdit”缺少字段“userpassword”。";
     }
 
     void badBanksGiveOneClearError()
@@ -285,7 +337,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(4096, 'x'));
         } else {
-            Connection c(path, Settings::defaultDbPassword());
+            store::Connection c(path, store::Settings::defaultDbPassword());
             c.execute(breakage);
         }
         State s(dir.path());
@@ -296,16 +348,101 @@ private slots:
         QVERIFY(!s.rsUsers.isOpen());
     }
 
+    // Columns read by name may stand anywhere; yes/no columns take what a bank holds for them.
+    void acceptedRecordsAndLayouts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("examMode");
+        QTest::addColumn<bool>("countUp");
+        QTest::addColumn<int>("total");
+        QTest::newRow("as built") << "" << true << false << 5;
+        QTest::newRow("yes/no as texts")
+            << "UPDATE paper SET LxKs='TRUE', ZFjs=' false '" << true << false << 5;
+        QTest::newRow("yes/no as mixed-case texts")
+            << "UPDATE paper SET LxKs='False', ZFjs='tRuE', KeyDisp='true'" << false << true << 5;
+        QTest::newRow("yes/no as Access true")
+            << "UPDATE paper SET LxKs=0, ZFjs=-1" << false << true << 5;
+        QTest::newRow("numbers as texts")
+            << "UPDATE paper SET SCNo=' 7 ', JSsj='45'" << true << false << 10;
+        QTest::newRow("101 questions")
+            << "UPDATE paper SET SCNo=60, SMNo=20, SJNo=20, STNo=1" << true << false << 101;
+        QTest::newRow("paper columns in another order")
+            << "CREATE TABLE p2 AS SELECT KeyDisp,mima,LxKs,JSsj,ZFjs,STfs,SJfs,SMfs,SCfs,ZNo,"
+               "STNo,SJNo,SMNo,SCNo,Biaoti FROM paper; DROP TABLE paper; "
+               "ALTER TABLE p2 RENAME TO paper"
+            << true << false << 5;
+        QTest::newRow("account columns in another order, one more")
+            << "CREATE TABLE u2 AS SELECT Faculty,'x' AS Note,userpassword,UserName,userid "
+               "FROM UserEdit; DROP TABLE UserEdit; ALTER TABLE u2 RENAME TO UserEdit"
+            << true << false << 5;
+        QTest::newRow("mark column after another")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE,'x' AS Note,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << true << false << 5;
+    }
+
+    void acceptedRecordsAndLayouts()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, examMode);
+        QFETCH(bool, countUp);
+        QFETCH(int, total);
+        QTemporaryDir dir;
+        BankBuilder b;
+        b.questions(1, 3).questions(2, 1);
+        const QString path = b.build(dir.path());
+        if (!change.isEmpty()) {
+            store::Connection c(path, store::Settings::defaultDbPassword());
+            c.execute(change);
+        }
+        State s(dir.path());
+        store::LoadConfiguration(s);
+        QCOMPARE(s.paperConfig.LxKs, examMode);
+        QCOMPARE(s.paperConfig.ZFjs, countUp);
+        QCOMPARE(s.paperConfig.totalQuestions(), total);
+        QCOMPARE(s.paperConfig.Biaoti, QStringLiteral("测试课程"));
+        QCOMPARE(s.SCCount, 3);
+        QCOMPARE(s.UserCount, 2);
+        s.rsUsers.moveFirst();
+        QCOMPARE(s.rsUsers.text("UserName"), QStringLiteral("Guest"));
+        QVERIFY(store::PasswordHash::verify(s.paperConfig.mima, "kaishi"));
+    }
+
+    // The per-question arrays offer indices 0 to 100 and nothing beyond.
+    void questionSlotsRefuseIndicesOutside()
+    {
+        store::SharedState s;
+        s.ChoiceMasks[100] = 31;
+        s.FillAnswers[0] = "x";
+        QCOMPARE(s.ChoiceMasks[100], quint8(31));
+        QCOMPARE(s.FillAnswers[0], QString("x"));
+        QCOMPARE(int(std::distance(s.QuestionIds.begin(), s.QuestionIds.end())), 101);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.ChoiceMasks[101] = 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.QuestionIds[-1] = 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.AnswerLetters[1000]);
+        const store::SharedState& c = s;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, c.MarkFlags[101]);
+    }
+
     void passwordsAreHashedAndComparedExactly()
     {
-        const QString h = PasswordHash::hash("Abc 1");
+        const QString h = store::PasswordHash::hash("Abc 1");
         QVERIFY(!h.contains("Abc"));
-        QVERIFY(PasswordHash::verify(h, "Abc 1"));
-        QVERIFY(!PasswordHash::verify(h, "abc 1"));
-        QVERIFY(!PasswordHash::verify(h, "Abc 1 "));
-        QVERIFY(PasswordHash::verify(QString(), ""));
-        QVERIFY(!PasswordHash::verify(QString(), "x"));
-        QVERIFY(PasswordHash::verify(PasswordHash::hash(""), ""));
+        QVERIFY(store::PasswordHash::verify(h, "Abc 1"));
+        QVERIFY(!store::PasswordHash::verify(h, "abc 1"));
+        QVERIFY(!store::PasswordHash::verify(h, "Abc 1 "));
+        QVERIFY(store::PasswordHash::verify(QString(), ""));
+        QVERIFY(!store::PasswordHash::verify(QString(), "x"));
+        QVERIFY(store::PasswordHash::verify(store::PasswordHash::hash(""), ""));
+
+        // A quick hash carries its own limits: it verifies like the program's own.
+        const QString quick =
+            store::PasswordHash::hash("Abc 1", store::PasswordHash::Cost::Minimum);
+        QVERIFY(quick.startsWith("$argon2id$v=19$m=8,t=1,"));
+        QVERIFY(h.startsWith("$argon2id$v=19$m=65536,t=2,"));
+        QVERIFY(store::PasswordHash::verify(quick, "Abc 1"));
+        QVERIFY(!store::PasswordHash::verify(quick, "Abc 1 "));
     }
 };
 
