@@ -1,8 +1,9 @@
 #include "BenchBank.h"
+#include "exam/ExamResult.h"
 #include "exam/PaperAssembly.h"
-#include "exam/ResultRow.h"
-#include "exam/ResultsFile.h"
 #include "store/LoadConfiguration.h"
+#include "store/ResultRow.h"
+#include "store/ResultsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,9 +73,9 @@ void BM_Raw_RandomPaper(benchmark::State& st)
 }
 BENCHMARK(BM_Raw_RandomPaper)->Unit(benchmark::kMillisecond);
 
-ResultRow sampleRow()
+store::ResultRow sampleRow()
 {
-    ResultRow row;
+    store::ResultRow row;
     row.studentNo = QStringLiteral("20260001");
     row.studentName = QStringLiteral("学生甲");
     row.single = 40;
@@ -94,13 +95,13 @@ void BM_RecordResult(benchmark::State& st)
     QTemporaryDir dir;
     store::Settings settings;
     settings.resultsDir = dir.path();
-    const ResultRow row = sampleRow();
-    const QString path = ResultsFile::pathFor(dir.path(), row.studentNo, row.studentName);
+    const store::ResultRow row = sampleRow();
+    const QString path = store::ResultsFile::pathFor(dir.path(), row.studentNo, row.studentName);
     for (auto _ : st) {
         st.PauseTiming();
         QFile::remove(path);
         st.ResumeTiming();
-        if (auto error = RecordResult(row, settings))
+        if (auto error = store::RecordResult(row, settings))
             st.SkipWithError(error->toUtf8().constData());
     }
 }
@@ -110,7 +111,7 @@ void BM_Raw_RecordResult(benchmark::State& st)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("raw.mdb"));
-    const std::string create = ResultsFile::createTableStatement().toStdString();
+    const std::string create = store::ResultsFile::createTableStatement().toStdString();
     for (auto _ : st) {
         st.PauseTiming();
         QFile::remove(path);

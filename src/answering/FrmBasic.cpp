@@ -94,6 +94,19 @@ Frm_Basic::Frm_Basic(Context& context)
     connect(CmdPrevious, &QPushButton::clicked, this, &Frm_Basic::onCmdPreviousClick);
     connect(CmdOver, &QPushButton::clicked, this, &Frm_Basic::onCmdOverClick);
     connect(Tmr2, &QTimer::timeout, this, &Frm_Basic::onTmr2Tick);
+
+    // Every click on an option, tick and mark goes to the answer journal at once; typing in the
+    // fill-in box half a second after the last key.
+    m_fillPause = new QTimer(this);
+    m_fillPause->setSingleShot(true);
+    m_fillPause->setInterval(500);
+    connect(m_optAGroup, &QButtonGroup::buttonClicked, this, &Frm_Basic::journalShownAnswer);
+    connect(m_optJAGroup, &QButtonGroup::buttonClicked, this, &Frm_Basic::journalShownAnswer);
+    for (QCheckBox* box : ChkA)
+        connect(box, &QCheckBox::clicked, this, &Frm_Basic::journalShownAnswer);
+    connect(ChkMark, &QCheckBox::clicked, this, &Frm_Basic::journalShownAnswer);
+    connect(TCtext, &QLineEdit::textEdited, m_fillPause, qOverload<>(&QTimer::start));
+    connect(m_fillPause, &QTimer::timeout, this, &Frm_Basic::journalShownAnswer);
 }
 
 void Frm_Basic::load()
@@ -109,10 +122,13 @@ void Frm_Basic::load()
     platform::fillScreen(this);
     platform::StripWindowButtons(this);
 
-    // 2. Question 1, every mark cleared.
-    s.CurrentQuestion = 1;
-    for (int i = 0; i < total && i < store::kQuestionSlots; ++i)
-        s.MarkFlags[i] = store::kUnmarked;
+    // 2. Question 1, every mark cleared; a resumed sitting keeps its question and marks.
+    const bool resumed = s.sittingResumed;
+    if (!resumed) {
+        s.CurrentQuestion = 1;
+        for (int i = 0; i < total && i < store::kQuestionSlots; ++i)
+            s.MarkFlags[i] = store::kUnmarked;
+    }
 
     // 3. The paper statistics.
     platform::setCaption(LblHint2, QuestionTexts::statistics(c));
@@ -183,6 +199,12 @@ void Frm_Basic::load()
 
     // 5. Question 1 with the single-choice controls; no answer is put back yet. A paper that
     // starts with another type (not produced by assembly) shows its first question as that type.
+    // A resumed sitting shows the question it was on, with its answer and mark.
+    if (resumed) {
+        showQuestion(typeOfCurrent(), true);
+        RestoreMark();
+        return;
+    }
     const paper::QuestionType first =
         total > 0 ? paper::typeAtIndex(0, c.asked()) : paper::QuestionType::SingleChoice;
     if (first == paper::QuestionType::SingleChoice) {
@@ -485,6 +507,7 @@ void Frm_Basic::onCmdNextClick()
         CmdPrevious->setFocus();
         return;
     }
+    journalShownAnswer();
     StoreMark();
     const paper::QuestionType leaving = typeOfCurrent();
     storeCurrent(leaving);
@@ -494,6 +517,7 @@ void Frm_Basic::onCmdNextClick()
     const paper::QuestionType entering = typeOfCurrent();
     showQuestion(entering, entering != leaving);
     RestoreMark();
+    journalMove();
     CmdNext->setFocus();
 }
 
@@ -507,6 +531,7 @@ void Frm_Basic::onCmdPreviousClick()
         CmdNext->setFocus();
         return;
     }
+    journalShownAnswer();
     StoreMark();
     const paper::QuestionType leaving = typeOfCurrent();
     // The button stays out of the way while a fill-in question is left.
@@ -522,6 +547,7 @@ void Frm_Basic::onCmdPreviousClick()
     if (leaving == paper::QuestionType::FillIn)
         CmdPrevious->show();
     RestoreMark();
+    journalMove();
     CmdPrevious->setFocus();
 }
 
@@ -529,6 +555,7 @@ void Frm_Basic::onCmdOverClick()
 {
     CmdNext->setEnabled(true);
     CmdPrevious->setEnabled(true);
+    journalShownAnswer();
     StoreMark();
     storeCurrent(typeOfCurrent());
     // The answer sheet always starts afresh from the answers saved now.
@@ -542,6 +569,49 @@ void Frm_Basic::onTmr2Tick()
 {
     platform::StripWindowButtons(this);
     setWindowTitle(tickCountdown(m_caption));
+}
+
+// ---- answer journal ------------------------------------------------------------------------
+
+void Frm_Basic::journalShownAnswer()
+{
+    m_fillPause->stop();
+    store::SharedState& s = ctx.state;
+    store::AnswerJournal* journal = s.journal.get();
+    const int slot = s.CurrentQuestion - 1;
+    if (!journal || slot < 0 || slot >= store::kQuestionSlots)
+        return;
+    // As the store routines take them: a choice group with nothing selected keeps the answer.
+    int mask = -1;
+    switch (typeOfCurrent()) {
+    case paper::QuestionType::SingleChoice:
+        if (const int k = m_optAGroup->checkedId(); k >= 0)
+            mask = paper::singleChoiceMask(k);
+        break;
+    case paper::QuestionType::MultipleChoice: {
+        std::array<bool, 5> ticked{};
+        for (int k = 0; k < 5; ++k)
+            ticked[k] = ChkA[k]->isChecked();
+        mask = paper::multipleChoiceMask(ticked);
+        break;
+    }
+    case paper::QuestionType::TrueFalse:
+        if (const int k = m_optJAGroup->checkedId(); k >= 0)
+            mask = paper::trueFalseMask(k);
+        break;
+    case paper::QuestionType::FillIn:
+        journal->setFillAnswer(slot, TCtext->text());
+        break;
+    }
+    if (mask >= 0)
+        journal->setChoice(slot, quint8(mask));
+    journal->setMark(slot, ChkMark->isChecked());
+}
+
+void Frm_Basic::journalMove()
+{
+    if (store::AnswerJournal* journal = ctx.state.journal.get())
+        journal->setCurrentQuestion(ctx.state.CurrentQuestion);
 }
 
 // ---- used by the answer sheet --------------------------------------------------------------
@@ -568,6 +638,7 @@ void Frm_Basic::jumpTo(int number, bool keyVisible)
     ctx.state.CurrentQuestion = number;
     RestoreMark();
     showFromSheet();
+    journalMove();
     CmdOver->setText(QStringLiteral("查看"));
 }
 

@@ -35,6 +35,7 @@ private slots:
     void onCmdPreviousClick();
     void onCmdOverClick();
     void onTmr2Tick();
+    void journalShownAnswer();
 
 private:
     // How a question is reached: by this window's own buttons, or by the answer sheet's jump,
@@ -101,6 +102,11 @@ private:
     void clearGroup(QButtonGroup* group);
     void showFillInBox(Arrival arrival);
     void boundaryMessage(const QString& text);
+
+    // The question on screen goes to the answer journal: its answer as the controls show it,
+    // its mark; and the number of the question after a move.
+    void journalMove();
+    QTimer* m_fillPause; // the fill-in text goes to the journal this long after the last key
 
     QButtonGroup* m_optAGroup;
     QButtonGroup* m_optJAGroup;

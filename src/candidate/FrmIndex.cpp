@@ -1,6 +1,7 @@
 #include "FrmIndex.h"
 
 #include "CandidateTexts.h"
+#include "SecondCopy.h"
 #include "forms/NamedControl.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
@@ -69,15 +70,8 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
 
 void Frm_Index::load()
 {
-    if (ctx.instance.anotherRunning()) {
-        ctx.dialogs.message(
-            QStringLiteral(
-                "程序已经运行，不能再次装载，请启用任务管理器（即同时按Ctrl+Alt+Del三键）"
-                "，退出该训练程序或推出该考试程序。"),
-            QString(), platform::Icon::Warning, platform::Buttons::Ok);
-        ctx.windows.endProgram(1);
+    if (endIfAnotherCopyRuns(ctx))
         return;
-    }
 
     platform::StripWindowButtons(this);
 

@@ -1,5 +1,7 @@
 #include "FrmStart.h"
 
+#include "CandidateTexts.h"
+#include "SecondCopy.h"
 #include "forms/NamedControl.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
@@ -7,10 +9,14 @@
 #include "platform/ScreenText.h"
 #include "platform/UsbStorage.h"
 #include "platform/WindowStyle.h"
+#include "store/AnswerJournal.h"
 #include "store/LoadConfiguration.h"
+#include "store/ResultsFile.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -104,6 +110,8 @@ void Frm_Start::load()
     move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
 
     platform::StripWindowButtons(this);
+    // A sitting chosen before "重新登录" is not continued by another login.
+    ctx.state.sittingToResume.reset();
 
     if (!ctx.state.ConfigLoaded) {
         if (!loadBank())
@@ -150,10 +158,85 @@ void Frm_Start::onCmdStartClick()
                             platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
 
+    if (takeUpJournal(Text1->text(), Text2->text()))
+        return;
     ctx.state.candidate.StudentNo = Text1->text();
     ctx.state.candidate.StudentName = Text2->text();
     ctx.windows.show(QStringLiteral("Frm_Index"));
     ctx.windows.unload(formName());
+}
+
+bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentName)
+{
+    store::SharedState& s = ctx.state;
+    const QString path =
+        store::ResultsFile::journalPathFor(s.settings.resultsDir, studentNo, studentName);
+    if (!QFileInfo(path).isFile())
+        return false;
+    store::JournalState sitting;
+    try {
+        sitting = store::AnswerJournal::read(path, s.settings.dbPassword);
+    } catch (const store::StoreError& e) {
+        // Nothing is lost: the file stays as it is for the proctor.
+        ctx.dialogs.message(
+            e.message() + QStringLiteral("\r\r这份答题记录保持原样。请监考老师处理后"
+                                         "再登录。"),
+            QStringLiteral("答题记录无法读取"), platform::Icon::Error, platform::Buttons::Ok);
+        emptyBoxes();
+        return true;
+    }
+
+    if (sitting.submitting()) {
+        // The exam was ended and its row was being recorded: finish that, without asking.
+        if (const auto error = store::completeRecording(path, sitting, s.settings)) {
+            ctx.dialogs.message(*error + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
+                                QStringLiteral("成绩没有保存"), platform::Icon::Error,
+                                platform::Buttons::Ok);
+        } else {
+            ctx.dialogs.message(QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")
+                                    .arg(QDir::toNativeSeparators(store::ResultsFile::pathFor(
+                                        s.settings.resultsDir, studentNo, studentName))),
+                                QStringLiteral("考试已经结束"), platform::Icon::Information,
+                                platform::Buttons::Ok);
+        }
+        emptyBoxes();
+        return true;
+    }
+
+    const platform::Answer answer = ctx.dialogs.message(
+        QStringLiteral(
+            "你有一场没有完成的考试：%1，已经答了 %2 题（共 %3 题）。\r要继续这场考试吗？")
+            .arg(sitting.paperLabel)
+            .arg(sitting.answeredCount())
+            .arg(sitting.questions.size()),
+        QStringLiteral("继续考试"), platform::Icon::Warning, platform::Buttons::YesNo);
+    if (answer != platform::Answer::Yes) {
+        emptyBoxes();
+        return true;
+    }
+
+    // The paper selection is skipped; its load's work is done here.
+    if (endIfAnotherCopyRuns(ctx))
+        return true;
+    s.candidate.StudentNo = studentNo;
+    s.candidate.StudentName = studentName;
+    s.PaperIndex = sitting.paperIndex;
+    const CandidateTexts::Duration duration = CandidateTexts::durationOf(s.paperConfig.JSsj);
+    s.DurationHours = duration.hours;
+    s.DurationMinutes = duration.minutes;
+    s.DurationText = duration.text;
+    s.sittingToResume = sitting;
+    // The proctor still gives the start password.
+    ctx.windows.show(QStringLiteral("Frm_mima"));
+    ctx.windows.unload(formName());
+    return true;
+}
+
+void Frm_Start::emptyBoxes()
+{
+    Text1->clear();
+    Text2->clear();
+    Text1->setFocus();
 }
 
 void Frm_Start::onCommand1Click()

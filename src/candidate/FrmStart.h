@@ -31,4 +31,8 @@ private:
     QLabel* Label1;
 
     bool loadBank();
+    // The number and name have an answer journal: a sitting to continue or a recording to
+    // finish. True when the login was settled here.
+    bool takeUpJournal(const QString& studentNo, const QString& studentName);
+    void emptyBoxes();
 };

@@ -1,8 +1,7 @@
 #include "FrmExam.h"
 
+#include "ExamResult.h"
 #include "PaperAssembly.h"
-#include "ResultRow.h"
-#include "ResultsFile.h"
 #include "forms/NamedControl.h"
 #include "forms/WindowRegistry.h"
 #include "paper/Grading.h"
@@ -14,6 +13,7 @@
 #include "platform/Twips.h"
 #include "platform/WindowStyle.h"
 #include "store/ConfigurationRecord.h"
+#include "store/ResultsFile.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -107,15 +107,18 @@ bool Frm_Exam::examMode() const
 void Frm_Exam::load()
 {
     store::SharedState& s = ctx.state;
-    try {
-        // The paper's counts may have been changed since the configuration was loaded.
-        store::ConfigurationRecord::rereadCounts(s.rsPaper, s.bankPath(), s.paperConfig);
-    } catch (const store::StoreError& e) {
-        // A record the program cannot read is a bad bank, as at start-up: say why and end.
-        ctx.dialogs.message(e.message(), QStringLiteral("题库错误"), platform::Icon::Error,
-                            platform::Buttons::Ok);
-        ctx.windows.endProgram(1);
-        return;
+    const bool resuming = s.sittingToResume.has_value();
+    if (!resuming) {
+        try {
+            // The paper's counts may have been changed since the configuration was loaded.
+            store::ConfigurationRecord::rereadCounts(s.rsPaper, s.bankPath(), s.paperConfig);
+        } catch (const store::StoreError& e) {
+            // A record the program cannot read is a bad bank, as at start-up: say why and end.
+            ctx.dialogs.message(e.message(), QStringLiteral("题库错误"), platform::Icon::Error,
+                                platform::Buttons::Ok);
+            ctx.windows.endProgram(1);
+            return;
+        }
     }
 
     setWindowTitle(QStringLiteral("Orlivane模拟考试"));
@@ -129,9 +132,88 @@ void Frm_Exam::load()
     platform::setCaption(Label3, exam ? QStringLiteral("（进入考试并计时）")
                                       : QStringLiteral("（进入练习并计时）"));
 
+    if (resuming) {
+        takeUpSitting();
+        return;
+    }
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
-    if (const auto why = AssemblePaper(s, seed))
+    if (const auto why = AssemblePaper(s, seed)) {
         backToPaperSelection(*why);
+        return;
+    }
+    if (exam)
+        beginJournal();
+}
+
+// A sitting continued after the program was gone: its paper, answers and marks go back into the
+// arrays as they were (no assembly, the bank is not touched) and its clock goes on from its start.
+void Frm_Exam::takeUpSitting()
+{
+    store::SharedState& s = ctx.state;
+    const store::JournalState sitting = *s.sittingToResume;
+    s.sittingToResume.reset();
+    store::PaperConfig& c = s.paperConfig;
+    c.SCNo = sitting.typeCounts[0];
+    c.SMNo = sitting.typeCounts[1];
+    c.SJNo = sitting.typeCounts[2];
+    c.STNo = sitting.typeCounts[3];
+    const int count = std::min(int(sitting.questions.size()), store::kQuestionSlots);
+    for (int i = 0; i < count; ++i) {
+        const store::JournalQuestion& q = sitting.questions[i];
+        s.QuestionIds[i] = q.questionId;
+        s.AnswerKeys[i] = q.answerKey;
+        s.ChoiceMasks[i] = q.choiceMask;
+        s.FillAnswers[i] = q.fillAnswer;
+        s.MarkFlags[i] = q.marked ? store::kMarked : store::kUnmarked;
+    }
+    s.CurrentQuestion = std::clamp(sitting.currentQuestion, 1, std::max(1, count));
+    s.sittingResumed = true;
+    if (sitting.countdownStarted && sitting.startTime.isValid()) {
+        s.StartTime = sitting.startTime;
+        s.ClockNow = ctx.clock.now();
+        runClock();
+    }
+    openJournal(sitting);
+}
+
+// The journal of a freshly assembled exam paper: who sits, the paper in order, no answers yet.
+void Frm_Exam::beginJournal()
+{
+    const store::SharedState& s = ctx.state;
+    const store::PaperConfig& c = s.paperConfig;
+    store::JournalState sitting;
+    sitting.studentNo = s.candidate.StudentNo;
+    sitting.studentName = s.candidate.StudentName;
+    sitting.paperIndex = s.PaperIndex;
+    sitting.paperLabel = ExamResult::paperLabel(s.PaperIndex, c.ZNo);
+    sitting.typeCounts = {c.SCNo, c.SMNo, c.SJNo, c.STNo};
+    const int count = std::min(c.totalQuestions(), store::kQuestionSlots);
+    for (int i = 0; i < count; ++i) {
+        store::JournalQuestion q;
+        q.questionId = s.QuestionIds[i];
+        q.answerKey = s.AnswerKeys[i];
+        sitting.questions.append(q);
+    }
+    openJournal(sitting);
+}
+
+void Frm_Exam::openJournal(const store::JournalState& sitting)
+{
+    store::SharedState& s = ctx.state;
+    s.journal = std::make_unique<store::AnswerJournal>(
+        store::ResultsFile::journalPathFor(s.settings.resultsDir, s.candidate.StudentNo,
+                                           s.candidate.StudentName),
+        s.settings.dbPassword);
+    // A journal that cannot be written costs the crash safety, never the exam: one message, and
+    // the answers stay in memory for the results file.
+    platform::Dialogs& dialogs = ctx.dialogs;
+    s.journal->setFailureHandler([&dialogs](const QString& message) {
+        dialogs.message(
+            message + QStringLiteral("\r\r考试照常进行，答案都保留着，交卷时成绩照常写入"
+                                     "成绩文件。"),
+            QStringLiteral("答题记录无法写入"), platform::Icon::Warning, platform::Buttons::Ok);
+    });
+    s.journal->begin(sitting);
 }
 
 // The bank cannot supply the chosen paper: say why and return the candidate to the paper
@@ -149,13 +231,21 @@ void Frm_Exam::onCmdBasicClick()
     store::SharedState& s = ctx.state;
     if (!s.CountdownStarted) {
         s.StartTime = s.ClockNow = ctx.clock.now();
-        s.CountdownStarted = true;
-        Tmr1->start(1000);
-        CmdBasic->setText(examMode() ? QStringLiteral("继续考试") : QStringLiteral("继续练习"));
-        platform::setCaption(Label3, QString());
+        runClock();
+        if (s.journal)
+            s.journal->setCountdownStarted(s.StartTime);
     }
     ctx.windows.show(QStringLiteral("Frm_Basic"));
     ctx.windows.hide(formName());
+}
+
+// The clock runs from StartTime on, for good: the timer ticks and the button continues the run.
+void Frm_Exam::runClock()
+{
+    ctx.state.CountdownStarted = true;
+    Tmr1->start(1000);
+    CmdBasic->setText(examMode() ? QStringLiteral("继续考试") : QStringLiteral("继续练习"));
+    platform::setCaption(Label3, QString());
 }
 
 void Frm_Exam::onTmr1Tick()
@@ -182,9 +272,15 @@ void Frm_Exam::onCmdEscClick()
     std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
     const auto scores = paper::ExamScores::of(grade.correct, s.paperConfig.points());
     const QString ip = platform::machineIpAddress();
-    const ResultRow row = ResultRow::of(s, scores, ctx.clock.now(), ip);
+    const store::ResultRow row = ExamResult::rowOf(s, scores, ctx.clock.now(), ip);
     EN = row.paper;
-    if (const auto error = RecordResult(row, s.settings)) {
+    // The journal notes the row before it is written and is removed after, so that a crash at
+    // any moment of the recording ends with the row in the results file exactly once.
+    if (s.journal)
+        s.journal->setSubmission(row);
+    if (const auto error = store::RecordResult(row, s.settings)) {
+        if (s.journal)
+            s.journal->clearSubmission(); // not recorded: a crash now resumes the sitting
         // The run goes on with every answer kept, so that the result can be recorded once the
         // cause is mended.
         ctx.dialogs.message(*error + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
@@ -192,6 +288,10 @@ void Frm_Exam::onCmdEscClick()
                             QStringLiteral("成绩没有保存"), platform::Icon::Error,
                             platform::Buttons::Ok);
         return;
+    }
+    if (s.journal) {
+        s.journal->remove();
+        s.journal.reset();
     }
     s.closeBank();
     ctx.windows.endProgram(0);

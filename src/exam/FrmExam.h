@@ -10,6 +10,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTimer;
+namespace store {
+struct JournalState;
+}
 
 // The exam window, hub of an exam or practice run: its load assembles the paper, CmdBasic starts
 // the clock once and opens the question window, CmdEsc ends the run (grading and recording the
@@ -49,6 +52,10 @@ private:
     platform::Answer X = platform::Answer::No; // answer to the end confirmation
 
     bool examMode() const;
+    void runClock();
+    void takeUpSitting();
+    void beginJournal();
+    void openJournal(const store::JournalState& sitting);
     void backToPaperSelection(const QString& why);
     void runOfficeTask(const QString& commandLine, const QString& programName);
 

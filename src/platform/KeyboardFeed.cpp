@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kPauseMs = 60;
+constexpr int kPauseMs = 150;
 
 QWidget* keyboardTarget()
 {

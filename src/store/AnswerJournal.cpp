@@ -34,7 +34,7 @@ QVariant startTimeValue(const JournalState& s)
                                                        : QVariant();
 }
 
-void insertSubmission(Connection& db, const JournalSubmission& r)
+void insertSubmission(Connection& db, const ResultRow& r)
 {
     db.execute(QStringLiteral("INSERT OR REPLACE INTO submission(id, 学号, 姓名, 总分, 单选题, "
                               "多选题, 是非题, 填空题, 试卷号, 提交时间, IP地址) "
@@ -105,6 +105,10 @@ bool AnswerJournal::writeWhole()
     try {
         if (QFileInfo(m_path).isDir())
             throw StoreError(QStringLiteral("这个名字已被一个文件夹占用。"));
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw StoreError(
+                QStringLiteral("无法创建文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
         if (!m_db)
             openConnection();
         Connection& db = *m_db;
@@ -217,7 +221,7 @@ bool AnswerJournal::setCountdownStarted(const QDateTime& startTime)
     });
 }
 
-bool AnswerJournal::setSubmission(const JournalSubmission& row)
+bool AnswerJournal::setSubmission(const ResultRow& row)
 {
     if (m_state.submission == row && !m_failing)
         return true;
@@ -292,11 +296,18 @@ JournalState AnswerJournal::read(const QString& path, const QString& password)
             s.questions.append(q);
         }
     }
+    // The paper must hold what its counts say, and the question on screen must be one of it.
+    const int total = s.typeCounts[0] + s.typeCounts[1] + s.typeCounts[2] + s.typeCounts[3];
+    const bool negative =
+        s.typeCounts[0] < 0 || s.typeCounts[1] < 0 || s.typeCounts[2] < 0 || s.typeCounts[3] < 0;
+    if (negative || total != s.questions.size() || total < 1 || total > 101 ||
+        s.currentQuestion < 1 || s.currentQuestion > total)
+        throw notJournal();
     {
         Statement st(db, QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
                                         "试卷号, 提交时间, IP地址 FROM submission WHERE id = 1"));
         if (st.step()) {
-            JournalSubmission r;
+            ResultRow r;
             r.studentNo = st.column(0).toString();
             r.studentName = st.column(1).toString();
             r.total = st.column(2).toInt();

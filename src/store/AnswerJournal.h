@@ -78,7 +78,7 @@ public:
     bool setMark(int slot, bool marked);
     bool setCurrentQuestion(qint32 number);
     bool setCountdownStarted(const QDateTime& startTime);
-    bool setSubmission(const JournalSubmission& row);
+    bool setSubmission(const ResultRow& row);
     bool clearSubmission();
 
     // Closes the journal and deletes its file (with the engine's side files). True when no file

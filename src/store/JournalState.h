@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultRow.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -21,23 +23,6 @@ struct JournalQuestion
     bool operator==(const JournalQuestion&) const = default;
 };
 
-// The result row being written to the results table 成绩 while the journal is submitting.
-struct JournalSubmission
-{
-    QString studentNo;    // 学号
-    QString studentName;  // 姓名
-    qint32 total = 0;     // 总分
-    qint32 single = 0;    // 单选题
-    qint32 multiple = 0;  // 多选题
-    qint32 trueFalse = 0; // 是非题
-    qint32 fillIn = 0;    // 填空题
-    QString paper;        // 试卷号
-    QString submitted;    // 提交时间
-    QString ipAddress;    // IP地址
-
-    bool operator==(const JournalSubmission&) const = default;
-};
-
 // Everything an exam sitting needs to go on after the process is gone: who sits, which paper
 // (its questions in order, so a random paper comes back the same), the clock, every answer and
 // mark, the question on screen, and the result row once the exam is being submitted.
@@ -52,7 +37,7 @@ struct JournalState
     bool countdownStarted = false;
     QDateTime startTime; // valid once the countdown has started
     qint32 currentQuestion = 1;
-    std::optional<JournalSubmission> submission;
+    std::optional<ResultRow> submission; // the row being recorded
 
     bool submitting() const { return submission.has_value(); }
 

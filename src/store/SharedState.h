@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AnswerJournal.h"
 #include "Connection.h"
+#include "JournalState.h"
 #include "QuestionSlots.h"
 #include "Recordset.h"
 
@@ -8,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace store {
 
@@ -96,6 +99,16 @@ struct SharedState
     QString CurrentFaculty;
     qint32 SettingsPanel = 0;
     qint32 TotalScore = 0;
+
+    // The answer journal of an exam sitting, from the assembly of the paper until its result is
+    // recorded; none in practice mode.
+    std::unique_ptr<AnswerJournal> journal;
+    // The sitting a login chose to continue: the exam window takes its paper instead of
+    // assembling one.
+    std::optional<JournalState> sittingToResume;
+    // The paper and answers came from a journal: the question window opens at CurrentQuestion
+    // with the marks as they are.
+    bool sittingResumed = false;
 
     std::unique_ptr<Connection> cnBank;
     Recordset rsUsers;

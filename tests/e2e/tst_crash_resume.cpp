@@ -2,9 +2,9 @@
 // killed with SIGKILL in the middle of an exam, started again, resumes the sitting and ends it:
 // the results file must hold exactly the row of the answers given before and after the kill.
 #include "BankBuilder.h"
-#include "exam/ResultsFile.h"
 #include "store/AnswerJournal.h"
 #include "store/Connection.h"
+#include "store/ResultsFile.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ std::optional<store::JournalState> journalNow(const QString& path)
         return std::nullopt;
     try {
         return store::AnswerJournal::read(path, kPassword);
-    } catch (const StoreError&) {
+    } catch (const store::StoreError&) {
         return std::nullopt;
     }
 }
@@ -76,9 +76,10 @@ std::optional<store::JournalState> journalNow(const QString& path)
 QList<QStringList> resultRows(const QString& path)
 {
     QList<QStringList> rows;
-    Connection db(path, kPassword);
-    Statement st(db, QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
-                                    "试卷号 FROM 成绩 ORDER BY rowid"));
+    store::Connection db(path, kPassword);
+    store::Statement st(db,
+                        QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
+                                       "试卷号 FROM 成绩 ORDER BY rowid"));
     while (st.step()) {
         QStringList row;
         for (int c = 0; c < 8; ++c)
@@ -122,7 +123,7 @@ private slots:
             bank.question(4, s, QStringLiteral("答案"));
         }
         bank.build(programDir);
-        const QString resultsFile = ResultsFile::pathFor(resultsDir, kNumber, kName);
+        const QString resultsFile = store::ResultsFile::pathFor(resultsDir, kNumber, kName);
         const QString journalFile = store::AnswerJournal::pathForResultsFile(resultsFile);
 
         QList<qint32> paperBeforeKill;
@@ -142,17 +143,26 @@ private slots:
                 "wait 300", // start password
                 "key Return",
                 "wait 300", // 进入考试
-                // Question 1 (single choice): B, marked.
+                // Question 1 (single choice): B, marked. Arrow keys in an option group select
+                // the next option once one is selected.
                 "key Tab",
                 "key Space",
+                "key Up",
                 "key Down",
                 "key Alt+M",
-                // Question 2 (single choice): A, wrong.
+                // Question 2 (single choice): A, wrong. From 下一题 the tab order runs through
+                // 查看 and the mark box into the options.
                 "key Alt+N",
                 "key Tab",
+                "key Tab",
+                "key Tab",
                 "key Space",
-                // Question 3 (multiple choice): A and C ticked, not yet left.
+                "key Up",
+                "key Up",
+                // Question 3 (multiple choice): A and C ticked, the question not yet left.
                 "key Alt+N",
+                "key Tab",
+                "key Tab",
                 "key Tab",
                 "key Space",
                 "key Tab",
@@ -167,6 +177,7 @@ private slots:
                 }(),
                 30000);
             const auto before = journalNow(journalFile);
+            QVERIFY(before);
             QCOMPARE(before->questions[0].choiceMask, quint8(2));
             QVERIFY(before->questions[0].marked);
             QCOMPARE(before->questions[1].choiceMask, quint8(1));
@@ -194,9 +205,15 @@ private slots:
                 "key Alt+N",
                 "key Tab",
                 "key Tab",
+                "key Tab",
                 "key Space",
-                // Question 5 (fill-in): typed, then to the answer sheet, back and end.
+                "key Left",
+                "key Right",
+                // Question 5 (fill-in): typed.
                 "key Alt+N",
+                "key Tab",
+                "key Tab",
+                "key Tab",
                 "type 答案",
             });
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -207,15 +224,19 @@ private slots:
                 }(),
                 30000);
             const auto resumed = journalNow(journalFile);
+            QVERIFY(resumed);
             QList<qint32> paperAfter;
             for (const auto& q : resumed->questions)
                 paperAfter << q.questionId;
             QCOMPARE(paperAfter, paperBeforeKill);
             QCOMPARE(resumed->questions[2].choiceMask, quint8(5));
             QCOMPARE(resumed->questions[3].choiceMask, quint8(2));
-            run.keys({"key Tab", "key Tab", "key Tab", "key Space", "wait 300", // 查看
-                      "key Tab", "key Space", "wait 300",                       // 退出
-                      "key Tab", "key Space", "key Return"});                   // 结束考试, 是
+            run.keys({
+                "key Tab", "key Tab", "key Tab", "key Space", "wait 300", // 查看
+                "key Tab", "key Space", "wait 300",                       // 退出
+                "key Tab", "key Space", "wait 300",                       // 结束考试
+                "key Return",                                             // 是
+            });
             QVERIFY(run.ended(30000));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);
             QCOMPARE(run.exitCode(), 0);

@@ -2,9 +2,9 @@
 // boxes are answered by the scripted dialogs, time comes from the settable clock, and the files
 // the run leaves behind are opened and checked.
 #include "TestHarness.h"
-#include "exam/ResultsFile.h"
 #include "platform/ScreenText.h"
 #include "store/Connection.h"
+#include "store/ResultsFile.h"
 #include "store/StoreError.h"
 
 #include <QCheckBox>
@@ -308,7 +308,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(s.total() > 0);
-        const QString path = ResultsFile::pathFor(results, "001", "学生甲");
+        const QString path = store::ResultsFile::pathFor(results, "001", "学生甲");
         QCOMPARE(QFileInfo(path).fileName(), QString("001学生甲.mdb"));
         QList<ResultRowData> rows = readResults(path);
         QCOMPARE(rows.size(), 1);

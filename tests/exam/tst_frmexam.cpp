@@ -1,11 +1,11 @@
 #include "ExamFixture.h"
 #include "TestHarness.h"
 #include "exam/FrmExam.h"
-#include "exam/ResultsFile.h"
 #include "platform/NetworkAddress.h"
 #include "platform/ProcessWait.h"
 #include "platform/ScreenText.h"
 #include "platform/WindowStyle.h"
+#include "store/ResultsFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -46,8 +46,8 @@ struct ExamRun
 
     QString resultsPath() const
     {
-        return ResultsFile::pathFor(h.state.settings.resultsDir, h.state.candidate.StudentNo,
-                                    h.state.candidate.StudentName);
+        return store::ResultsFile::pathFor(h.state.settings.resultsDir, h.state.candidate.StudentNo,
+                                           h.state.candidate.StudentName);
     }
 
     QStringList storedRows() const

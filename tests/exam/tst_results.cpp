@@ -1,6 +1,7 @@
-#include "exam/ResultRow.h"
-#include "exam/ResultsFile.h"
+#include "exam/ExamResult.h"
 #include "store/Connection.h"
+#include "store/ResultRow.h"
+#include "store/ResultsFile.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -24,10 +25,10 @@ QStringList storedRows(const QString& path, const QString& password)
     return rows;
 }
 
-ResultRow sampleRow(const QString& no = QStringLiteral("001"),
-                    const QString& name = QStringLiteral("学生甲"))
+store::ResultRow sampleRow(const QString& no = QStringLiteral("001"),
+                           const QString& name = QStringLiteral("学生甲"))
 {
-    ResultRow r;
+    store::ResultRow r;
     r.studentNo = no;
     r.studentName = name;
     r.single = 10;
@@ -60,7 +61,7 @@ private slots:
     {
         QFETCH(int, paper);
         QFETCH(QString, label);
-        QCOMPARE(ResultRow::paperLabel(paper, 5), label);
+        QCOMPARE(ExamResult::paperLabel(paper, 5), label);
     }
 
     void fileName_data()
@@ -107,8 +108,8 @@ private slots:
     void longNamesFitTheFileSystem()
     {
         const QString name = QString(120, QChar(u'张'));
-        const QString a = ResultsFile::fileNameFor("001", name);
-        const QString b = ResultsFile::fileNameFor("002", name);
+        const QString a = store::ResultsFile::fileNameFor("001", name);
+        const QString b = store::ResultsFile::fileNameFor("002", name);
         QVERIFY(a.toUtf8().size() <= 255);
         QVERIFY(a != b);
         QVERIFY(a.startsWith("001张张"));
@@ -116,11 +117,12 @@ private slots:
         QTemporaryDir dir;
         store::Settings settings;
         settings.resultsDir = dir.path();
-        ResultRow row;
+        store::ResultRow row;
         row.studentNo = "001";
         row.studentName = name;
-        QVERIFY(!RecordResult(row, settings));
-        store::Connection c(ResultsFile::pathFor(dir.path(), "001", name), settings.dbPassword);
+        QVERIFY(!store::RecordResult(row, settings));
+        store::Connection c(store::ResultsFile::pathFor(dir.path(), "001", name),
+                            settings.dbPassword);
         QCOMPARE(c.scalar("SELECT 姓名 FROM 成绩").toString(), name);
     }
     void fileName()
@@ -128,10 +130,10 @@ private slots:
         QFETCH(QString, no);
         QFETCH(QString, name);
         QFETCH(QString, file);
-        QCOMPARE(ResultsFile::fileNameFor(no, name), file);
+        QCOMPARE(store::ResultsFile::fileNameFor(no, name), file);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("考试结果"));
-        QCOMPARE(QFileInfo(ResultsFile::pathFor(folder, no, name)).absolutePath(),
+        QCOMPARE(QFileInfo(store::ResultsFile::pathFor(folder, no, name)).absolutePath(),
                  QDir(folder).absolutePath());
     }
 
@@ -143,8 +145,8 @@ private slots:
         store::Settings settings;
         settings.resultsDir = dir.filePath(QStringLiteral("考试结果/子目录"));
         settings.dbPassword = QStringLiteral("pw-结果");
-        const ResultRow first = sampleRow();
-        QCOMPARE(RecordResult(first, settings), std::nullopt);
+        const store::ResultRow first = sampleRow();
+        QCOMPARE(store::RecordResult(first, settings), std::nullopt);
 
         const QString path = QDir(settings.resultsDir).filePath(QStringLiteral("001学生甲.mdb"));
         QVERIFY(QFileInfo(path).isFile());
@@ -159,32 +161,33 @@ private slots:
             const QString stored =
                 c.scalar(QStringLiteral("select sql from sqlite_master where name='成绩'"))
                     .toString();
-            QCOMPARE(stored,
-                     QStringLiteral("CREATE TABLE") + ResultsFile::createTableStatement().mid(12));
+            QCOMPARE(stored, QStringLiteral("CREATE TABLE") +
+                                 store::ResultsFile::createTableStatement().mid(12));
             QCOMPARE(c.columnNames(QStringLiteral("成绩")),
                      QStringList({"学号", "姓名", "总分", "单选题", "多选题", "是非题", "填空题",
                                   "试卷号", "提交时间", "IP地址"}));
         }
-        QCOMPARE(ResultsFile::createTableStatement(),
+        QCOMPARE(store::ResultsFile::createTableStatement(),
                  QStringLiteral("create table 成绩(学号 text(16),姓名 text(16),总分 integer,"
                                 "单选题 integer,多选题 integer,是非题 integer,填空题 integer,"
                                 "试卷号 text(20),提交时间 text(20),IP地址 text(15))"));
 
-        ResultRow second = sampleRow();
+        store::ResultRow second = sampleRow();
         second.total = 99;
         second.paper = QStringLiteral("随机组卷");
-        QCOMPARE(RecordResult(second, settings), std::nullopt);
+        QCOMPARE(store::RecordResult(second, settings), std::nullopt);
         QCOMPARE(storedRows(path, settings.dbPassword),
                  QStringList({"001|学生甲|23|10|6|3|4|第2套试卷|2026/06/01 10:30:05|192.168.1.20",
                               "001|学生甲|99|10|6|3|4|随机组卷|2026/06/01 10:30:05|192.168.1.20"}));
 
         const QString longNo = QStringLiteral("20260601000000000001"); // 20 characters
         const QString longName = QStringLiteral("欧阳上官司马诸葛东方西门南宫长孙宇文慕容"); // 20
-        ResultRow wide = sampleRow(longNo, longName);
+        store::ResultRow wide = sampleRow(longNo, longName);
         wide.ipAddress = QStringLiteral("2001:0db8:85a3:0000:0000:8a2e:0370:7334");
-        QCOMPARE(RecordResult(wide, settings), std::nullopt);
-        const QStringList rows = storedRows(
-            ResultsFile::pathFor(settings.resultsDir, longNo, longName), settings.dbPassword);
+        QCOMPARE(store::RecordResult(wide, settings), std::nullopt);
+        const QStringList rows =
+            storedRows(store::ResultsFile::pathFor(settings.resultsDir, longNo, longName),
+                       settings.dbPassword);
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows[0].startsWith(longNo + '|' + longName + '|'));
         QVERIFY(rows[0].endsWith(wide.ipAddress));
@@ -200,24 +203,25 @@ private slots:
         f.close();
         store::Settings settings;
         settings.resultsDir = blocker + QStringLiteral("/考试结果");
-        const ResultRow row = sampleRow();
-        const auto error = RecordResult(row, settings);
+        const store::ResultRow row = sampleRow();
+        const auto error = store::RecordResult(row, settings);
         QVERIFY(error);
-        QVERIFY2(error->contains(QDir::toNativeSeparators(
-                     ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName))),
+        QVERIFY2(error->contains(QDir::toNativeSeparators(store::ResultsFile::pathFor(
+                     settings.resultsDir, row.studentNo, row.studentName))),
                  qPrintable(*error));
         QVERIFY2(error->contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(*error));
 
         // A results file that another password keeps closed is left as it is.
         settings.resultsDir = dir.filePath(QStringLiteral("考试结果"));
         settings.dbPassword = QStringLiteral("first");
-        QCOMPARE(RecordResult(row, settings), std::nullopt);
+        QCOMPARE(store::RecordResult(row, settings), std::nullopt);
         settings.dbPassword = QStringLiteral("second");
-        const auto locked = RecordResult(row, settings);
+        const auto locked = store::RecordResult(row, settings);
         QVERIFY(locked);
         QVERIFY2(locked->contains(QStringLiteral("数据库密码不对")), qPrintable(*locked));
         QCOMPARE(
-            storedRows(ResultsFile::pathFor(settings.resultsDir, "001", "学生甲"), "first").size(),
+            storedRows(store::ResultsFile::pathFor(settings.resultsDir, "001", "学生甲"), "first")
+                .size(),
             1);
     }
 };

@@ -12,7 +12,7 @@
 using store::AnswerJournal;
 using store::JournalQuestion;
 using store::JournalState;
-using store::JournalSubmission;
+using store::ResultRow;
 
 namespace {
 
@@ -159,16 +159,16 @@ private slots:
         check(true, "clock started");
         QCOMPARE(readAsLeftOnDisk(file).answeredCount(), 3);
 
-        const JournalSubmission row{QStringLiteral("20260001"),
-                                    QStringLiteral("学生甲"),
-                                    9,
-                                    2,
-                                    0,
-                                    3,
-                                    4,
-                                    QStringLiteral("随机组卷"),
-                                    QStringLiteral("2026/12/13 10:45:00"),
-                                    QStringLiteral("192.168.1.20")};
+        const ResultRow row{QStringLiteral("20260001"),
+                            QStringLiteral("学生甲"),
+                            2,
+                            0,
+                            3,
+                            4,
+                            9,
+                            QStringLiteral("随机组卷"),
+                            QStringLiteral("2026/12/13 10:45:00"),
+                            QStringLiteral("192.168.1.20")};
         QVERIFY(journal.setSubmission(row));
         expected.submission = row;
         check(true, "submitting");

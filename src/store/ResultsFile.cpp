@@ -1,13 +1,17 @@
 #include "ResultsFile.h"
 
+#include "AnswerJournal.h"
+#include "Connection.h"
 #include "ResultRow.h"
-#include "store/Connection.h"
-#include "store/SharedState.h"
-#include "store/StoreError.h"
+#include "SharedState.h"
+#include "StoreError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+namespace store {
 
 namespace ResultsFile {
 
@@ -52,6 +56,12 @@ QString pathFor(const QString& resultsDir, const QString& studentNo, const QStri
     return QDir(resultsDir).filePath(fileNameFor(studentNo, studentName));
 }
 
+QString journalPathFor(const QString& resultsDir, const QString& studentNo,
+                       const QString& studentName)
+{
+    return AnswerJournal::pathForResultsFile(pathFor(resultsDir, studentNo, studentName));
+}
+
 QString createTableStatement()
 {
     return QStringLiteral("create table 成绩(学号 text(16),姓名 text(16),总分 integer,单选题 "
@@ -59,9 +69,27 @@ QString createTableStatement()
                           "text(20),提交时间 text(20),IP地址 text(15))");
 }
 
+bool holdsRow(const QString& path, const QString& password, const ResultRow& row)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    Connection results(path, password);
+    if (!results.tableExists(QStringLiteral("成绩")))
+        return false;
+    return results
+               .scalar(
+                   QStringLiteral("select count(*) from 成绩 where 学号 is ?1 and 姓名 is ?2 and "
+                                  "单选题 is ?3 and 多选题 is ?4 and 是非题 is ?5 and 填空题 is "
+                                  "?6 and 总分 is ?7 and 试卷号 is ?8 and 提交时间 is ?9 and "
+                                  "IP地址 is ?10"),
+                   {row.studentNo, row.studentName, row.single, row.multiple, row.trueFalse,
+                    row.fillIn, row.total, row.paper, row.submitted, row.ipAddress})
+               .toInt() > 0;
+}
+
 } // namespace ResultsFile
 
-std::optional<QString> RecordResult(const ResultRow& row, const store::Settings& settings)
+std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings)
 {
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     const auto failure = [&](const QString& reason) {
@@ -74,10 +102,9 @@ std::optional<QString> RecordResult(const ResultRow& row, const store::Settings&
         return failure(QStringLiteral("无法创建成绩文件夹“%1”。")
                            .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
-        store::Connection results(path, settings.dbPassword,
-                                  store::Connection::Mode::CreateIfMissing);
+        Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
         results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        store::Transaction transaction(results);
+        Transaction transaction(results);
         if (!results.tableExists(QStringLiteral("成绩")))
             results.execute(ResultsFile::createTableStatement());
         const int added = results.execute(
@@ -88,8 +115,35 @@ std::optional<QString> RecordResult(const ResultRow& row, const store::Settings&
         if (added != 1)
             return failure(QStringLiteral("成绩记录没有写入数据表“成绩”。"));
         transaction.commit();
-    } catch (const store::StoreError& e) {
+    } catch (const StoreError& e) {
         return failure(e.message());
     }
     return std::nullopt;
 }
+
+std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
+                                         const Settings& settings)
+{
+    if (!journal.submission)
+        return QStringLiteral("答题记录“%1”里没有要保存的成绩。")
+            .arg(QDir::toNativeSeparators(journalPath));
+    const ResultRow& row = *journal.submission;
+    const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
+    bool present = false;
+    try {
+        present = ResultsFile::holdsRow(path, settings.dbPassword, row);
+    } catch (const StoreError& e) {
+        return QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
+            .arg(QDir::toNativeSeparators(path), e.message());
+    }
+    if (!present) {
+        if (auto error = RecordResult(row, settings))
+            return error;
+    }
+    if (!AnswerJournal(journalPath, settings.dbPassword).remove())
+        return QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
+            .arg(QDir::toNativeSeparators(journalPath));
+    return std::nullopt;
+}
+
+} // namespace store

@@ -3,10 +3,11 @@
 #include <QString>
 #include <optional>
 
-struct ResultRow;
 namespace store {
+
+struct JournalState;
+struct ResultRow;
 struct Settings;
-}
 
 // The candidate's own results file in the results folder: an encrypted database keyed with the
 // database password, holding the table 成绩.
@@ -18,8 +19,17 @@ namespace ResultsFile {
 QString fileNameFor(const QString& studentNo, const QString& studentName);
 QString pathFor(const QString& resultsDir, const QString& studentNo, const QString& studentName);
 
+// The answer journal of a sitting stands beside the results file: the same name with the
+// extension ".journal".
+QString journalPathFor(const QString& resultsDir, const QString& studentNo,
+                       const QString& studentName);
+
 // The statement that creates the table when the file does not hold it yet.
 QString createTableStatement();
+
+// True when the results file holds a row equal to this one in every column; false when the file
+// or its table is missing. Throws StoreError when the file cannot be read.
+bool holdsRow(const QString& path, const QString& password, const ResultRow& row);
 
 } // namespace ResultsFile
 
@@ -27,4 +37,13 @@ QString createTableStatement();
 // the file and the table 成绩 as needed; an existing file keeps its rows. The row is on the disk
 // (full sync) when this returns nothing; otherwise the returned text names the file and the
 // reason, and nothing is half-written.
-std::optional<QString> RecordResult(const ResultRow& row, const store::Settings& settings);
+std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings);
+
+// Finishes a recording that a journal was left in (it holds the row being recorded): the row is
+// appended to the results file unless the file holds it already, then the journal is removed, so
+// the row is there exactly once. Returns nothing when done; otherwise the reason, naming the file,
+// and the journal stays for the next try.
+std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
+                                         const Settings& settings);
+
+} // namespace store

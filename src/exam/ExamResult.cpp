@@ -1,13 +1,15 @@
-#include "ResultRow.h"
+#include "ExamResult.h"
 
 #include "paper/Grading.h"
 #include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 
-ResultRow ResultRow::of(const store::SharedState& state, const paper::ExamScores& scores,
-                        const QDateTime& submitted, const QString& ipAddress)
+namespace ExamResult {
+
+store::ResultRow rowOf(const store::SharedState& state, const paper::ExamScores& scores,
+                       const QDateTime& submitted, const QString& ipAddress)
 {
-    ResultRow row;
+    store::ResultRow row;
     row.studentNo = state.candidate.StudentNo;
     row.studentName = state.candidate.StudentName;
     row.single = scores.perType[0];
@@ -21,9 +23,11 @@ ResultRow ResultRow::of(const store::SharedState& state, const paper::ExamScores
     return row;
 }
 
-QString ResultRow::paperLabel(qint32 paperIndex, qint16 paperCount)
+QString paperLabel(qint32 paperIndex, qint16 paperCount)
 {
     if (paper::isRandomPaper(paperIndex, paperCount))
         return QStringLiteral("随机组卷");
     return QStringLiteral("第") + QString::number(paperIndex) + QStringLiteral("套试卷");
 }
+
+} // namespace ExamResult
