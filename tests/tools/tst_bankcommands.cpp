@@ -216,8 +216,8 @@ private slots:
                                << "信息技术" << QVariant("信息技术") << "";
         QTest::newRow("empty title") << "Biaoti"
                                      << " " << QVariant() << "“Biaoti”（标题）不能为空。\n";
-        QTest::newRow("count") << "SCNo"
-                               << "100" << QVariant(100) << "";
+        QTest::newRow("count, total 101") << "SCNo"
+                                          << "98" << QVariant(98) << "";
         QTest::newRow("count above 100")
             << "SMNo"
             << "101" << QVariant() << "“SMNo”的值“101”超出范围 0 到 100。\n";
