@@ -2,12 +2,12 @@
 #include "BankTool.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
-#include "exam/ResultRow.h"
-#include "exam/ResultsFile.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
 #include "store/PasswordHash.h"
+#include "store/ResultRow.h"
+#include "store/ResultsFile.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -406,9 +406,9 @@ private slots:
         store::Settings settings;
         settings.resultsDir = dir.filePath("考试结果");
         auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
-            ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
-                          total, "第1套试卷", at,        "10.0.0.1"};
-            QCOMPARE(RecordResult(row, settings), std::nullopt);
+            store::ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
+                                 total, "第1套试卷", at,        "10.0.0.1"};
+            QCOMPARE(store::RecordResult(row, settings), std::nullopt);
         };
         record("002", "李四", 85, "2026/06/01 10:00:00");
         record("001", "=张三", 42, "2026/06/01 10:05:00");
