@@ -72,6 +72,7 @@ private:
     void selectLastRow();
     void showRowAndCell(int tab, int row, int col);
     void copyToTabFields(const QString& text);
+    QString currentCellText() const; // empty when the grid has no data cell
 
     void gridPressed();
     void gridReleased();
@@ -119,5 +120,4 @@ private:
     int m_editType = 1; // the question type the cell editor was opened on
     bool m_committing = false;
     bool m_activationPending = false;
-    bool m_filling = false;
 };

@@ -33,9 +33,14 @@ void adjustCount(SharedState& s, int type, int delta)
     }
 }
 
-// Runs a change of the whole-bank recordset in one transaction followed by a requery. A refused
-// change rolls the file back and reads the recordset afresh, which drops what was pending.
-template <class Change> void inTransaction(SharedState& s, Change&& change)
+enum class Positions { Kept, Moved };
+
+// Runs a change of the whole-bank recordset in one transaction. A change that adds a question
+// puts it after the last record, so the query runs again to bring it to its place; a change that
+// writes fields or deletes and renumbers in order leaves the recordset as the query would read
+// it, which spares reading the whole bank again. A refused change rolls the file back and reads
+// the recordset afresh, which drops what was pending.
+template <class Change> void inTransaction(SharedState& s, Positions positions, Change&& change)
 {
     if (!s.cnBank || !s.rsSubjects.isOpen())
         throw StoreError(QStringLiteral("题库没有打开。"));
@@ -49,7 +54,57 @@ template <class Change> void inTransaction(SharedState& s, Change&& change)
         s.rsSubjects.open(*s.cnBank, s.queries.subjects);
         throw;
     }
-    s.rsSubjects.requery();
+    if (positions == Positions::Moved)
+        s.rsSubjects.requery();
+}
+
+// Shifts the numbers last + 1 .. c of a type down to first .. in one statement. The engine may
+// meet a number that is still taken on its way (it chooses the order of the rows); the statement
+// is then undone on its own and false returned.
+bool shiftInOneStatement(SharedState& s, int type, int first, int last, int c)
+{
+    int changed = 0;
+    try {
+        changed = s.cnBank->execute(
+            QStringLiteral("UPDATE subjects SET subjectid = ?1 || substr('0000' || "
+                           "(CAST(substr(subjectid, 2) AS INTEGER) - ?2), -4) "
+                           "WHERE subjectid BETWEEN ?3 AND ?4"),
+            {QString::number(type), last - first + 1, BankWriter::questionId(type, last + 1),
+             BankWriter::questionId(type, c)});
+    } catch (const StoreError&) {
+        return false;
+    }
+    if (changed != c - last)
+        throw StoreError(
+            QStringLiteral("重新编号时改动了 %1 道题，应为 %2 道。").arg(changed).arg(c - last));
+    return true;
+}
+
+// After rows first..last of a type with c questions were deleted, the c - last questions that
+// followed stand at record positions from `position` on; they take the numbers first, first + 1 ...
+// in their order. While their numbers are intact (each holds last + 1 + k) one statement shifts
+// them all and the recordset reads them back; otherwise each is renumbered through the recordset
+// in order, which never meets a number still taken.
+void renumberFollowing(SharedState& s, int type, int position, int first, int last, int c)
+{
+    const int following = c - last;
+    if (following <= 0)
+        return;
+    Recordset& rs = s.rsSubjects;
+    const int id = rs.ordinalOf(QStringLiteral("subjectid"));
+    bool intact = true;
+    for (int k = 0; k < following && intact; ++k)
+        intact =
+            rs.valueAt(position + k, id).toString() == BankWriter::questionId(type, last + 1 + k);
+    if (intact && shiftInOneStatement(s, type, first, last, c)) {
+        rs.resync(position, position + following - 1);
+        return;
+    }
+    rs.setAbsolutePosition(position);
+    for (int k = 0; k < following; ++k) {
+        rs.setValue(id, BankWriter::questionId(type, first + k));
+        rs.moveNext();
+    }
 }
 
 } // namespace
@@ -92,7 +147,7 @@ void writeCells(SharedState& s, int type, const QList<Cell>& cells)
                                  .arg(cell.row)
                                  .arg(cell.col));
     }
-    inTransaction(s, [&] {
+    inTransaction(s, Positions::Kept, [&] {
         for (const Cell& cell : cells) {
             s.rsSubjects.setAbsolutePosition(o + cell.row);
             s.rsSubjects.setValue(cell.col, cell.text);
@@ -107,7 +162,7 @@ bool addQuestion(SharedState& s, int type)
     const int c = count(s, type);
     if (c >= kMaxSequence)
         return false;
-    inTransaction(s, [&] {
+    inTransaction(s, Positions::Moved, [&] {
         s.rsSubjects.addNew();
         s.rsSubjects.setValue(QStringLiteral("subjectid"), BankWriter::questionId(type, c + 1));
         s.rsSubjects.setValue(QStringLiteral("Content"), QStringLiteral(" "));
@@ -130,19 +185,13 @@ void deleteRows(SharedState& s, int type, int first, int last)
                              .arg(last)
                              .arg(c));
     const int n = last - first + 1;
-    const int id = s.rsSubjects.ordinalOf(QStringLiteral("subjectid"));
-    inTransaction(s, [&] {
+    inTransaction(s, Positions::Kept, [&] {
         s.rsSubjects.setAbsolutePosition(o + first);
         for (int i = 0; i < n; ++i) {
             s.rsSubjects.deleteCurrent();
             s.rsSubjects.moveNext();
         }
-        // The questions that followed the block take the numbers from `first` on, in their order;
-        // they now stand at the grid rows of those numbers.
-        for (int k = 0; k < c - last; ++k) {
-            s.rsSubjects.setValue(id, BankWriter::questionId(type, first + k));
-            s.rsSubjects.moveNext();
-        }
+        renumberFollowing(s, type, o + first, first, last, c);
     });
     adjustCount(s, type, -n);
 }
