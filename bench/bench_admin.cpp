@@ -16,12 +16,12 @@
 
 namespace {
 
-struct LoadedBank : SharedState
+struct LoadedBank : store::SharedState
 {
     explicit LoadedBank(const QString& dir = BenchBank::folder())
     {
         settings.programDir = dir;
-        LoadConfiguration(*this);
+        store::LoadConfiguration(*this);
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 #include "forms/QuestionGridEditor.h"
 
 #include <array>
@@ -50,7 +50,6 @@ public slots:
     void openSettings(int panel);
 
 protected:
-    void activated() override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -59,6 +58,8 @@ protected:
 
 private:
     enum class Trigger { Character, Enter, DoubleClick, TabField };
+
+    void activated(); // the steps each activation runs
 
     void buildMenus();
     void buildTabs();

@@ -1,6 +1,6 @@
 #include "QuestionBankEdits.h"
 
-#include "store/BankWriter.h"
+#include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -13,10 +13,10 @@ namespace {
 void requireType(int type)
 {
     if (type < 1 || type > 3)
-        throw StoreError(QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type));
+        throw store::StoreError(QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type));
 }
 
-void adjustCount(SharedState& s, int type, int delta)
+void adjustCount(store::SharedState& s, int type, int delta)
 {
     switch (type) {
     case 1:
@@ -40,16 +40,17 @@ enum class Positions { Kept, Moved };
 // writes fields or deletes and renumbers in order leaves the recordset as the query would read
 // it, which spares reading the whole bank again. A refused change rolls the file back and reads
 // the recordset afresh, which drops what was pending.
-template <class Change> void inTransaction(SharedState& s, Positions positions, Change&& change)
+template <class Change>
+void inTransaction(store::SharedState& s, Positions positions, Change&& change)
 {
     if (!s.cnBank || !s.rsSubjects.isOpen())
-        throw StoreError(QStringLiteral("题库没有打开。"));
+        throw store::StoreError(QStringLiteral("题库没有打开。"));
     try {
-        Transaction transaction(*s.cnBank);
+        store::Transaction transaction(*s.cnBank);
         change();
         s.rsSubjects.update();
         transaction.commit();
-    } catch (const StoreError&) {
+    } catch (const store::StoreError&) {
         s.rsSubjects.close();
         s.rsSubjects.open(*s.cnBank, s.queries.subjects);
         throw;
@@ -61,7 +62,7 @@ template <class Change> void inTransaction(SharedState& s, Positions positions, 
 // Shifts the numbers last + 1 .. c of a type down to first .. in one statement. The engine may
 // meet a number that is still taken on its way (it chooses the order of the rows); the statement
 // is then undone on its own and false returned.
-bool shiftInOneStatement(SharedState& s, int type, int first, int last, int c)
+bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, int c)
 {
     int changed = 0;
     try {
@@ -69,13 +70,13 @@ bool shiftInOneStatement(SharedState& s, int type, int first, int last, int c)
             QStringLiteral("UPDATE subjects SET subjectid = ?1 || substr('0000' || "
                            "(CAST(substr(subjectid, 2) AS INTEGER) - ?2), -4) "
                            "WHERE subjectid BETWEEN ?3 AND ?4"),
-            {QString::number(type), last - first + 1, BankWriter::questionId(type, last + 1),
-             BankWriter::questionId(type, c)});
-    } catch (const StoreError&) {
+            {QString::number(type), last - first + 1, paper::questionIdText(type, last + 1),
+             paper::questionIdText(type, c)});
+    } catch (const store::StoreError&) {
         return false;
     }
     if (changed != c - last)
-        throw StoreError(
+        throw store::StoreError(
             QStringLiteral("重新编号时改动了 %1 道题，应为 %2 道。").arg(changed).arg(c - last));
     return true;
 }
@@ -85,31 +86,31 @@ bool shiftInOneStatement(SharedState& s, int type, int first, int last, int c)
 // in their order. While their numbers are intact (each holds last + 1 + k) one statement shifts
 // them all and the recordset reads them back; otherwise each is renumbered through the recordset
 // in order, which never meets a number still taken.
-void renumberFollowing(SharedState& s, int type, int position, int first, int last, int c)
+void renumberFollowing(store::SharedState& s, int type, int position, int first, int last, int c)
 {
     const int following = c - last;
     if (following <= 0)
         return;
-    Recordset& rs = s.rsSubjects;
+    store::Recordset& rs = s.rsSubjects;
     const int id = rs.ordinalOf(QStringLiteral("subjectid"));
     bool intact = true;
     for (int k = 0; k < following && intact; ++k)
         intact =
-            rs.valueAt(position + k, id).toString() == BankWriter::questionId(type, last + 1 + k);
+            rs.valueAt(position + k, id).toString() == paper::questionIdText(type, last + 1 + k);
     if (intact && shiftInOneStatement(s, type, first, last, c)) {
         rs.resync(position, position + following - 1);
         return;
     }
     rs.setAbsolutePosition(position);
     for (int k = 0; k < following; ++k) {
-        rs.setValue(id, BankWriter::questionId(type, first + k));
+        rs.setValue(id, paper::questionIdText(type, first + k));
         rs.moveNext();
     }
 }
 
 } // namespace
 
-int offset(const SharedState& s, int type)
+int offset(const store::SharedState& s, int type)
 {
     int o = 0;
     if (type > 1)
@@ -121,7 +122,7 @@ int offset(const SharedState& s, int type)
     return o;
 }
 
-int count(const SharedState& s, int type)
+int count(const store::SharedState& s, int type)
 {
     switch (type) {
     case 1:
@@ -135,7 +136,7 @@ int count(const SharedState& s, int type)
     }
 }
 
-void writeCells(SharedState& s, int type, const QList<Cell>& cells)
+void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
 {
     requireType(type);
     const int o = offset(s, type);
@@ -143,9 +144,9 @@ void writeCells(SharedState& s, int type, const QList<Cell>& cells)
     const int lastField = type == 1 ? 7 : type == 2 ? 8 : 3;
     for (const Cell& cell : cells) {
         if (cell.row < 1 || cell.row > c || cell.col < 1 || cell.col > lastField)
-            throw StoreError(QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
-                                 .arg(cell.row)
-                                 .arg(cell.col));
+            throw store::StoreError(QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
+                                        .arg(cell.row)
+                                        .arg(cell.col));
     }
     inTransaction(s, Positions::Kept, [&] {
         for (const Cell& cell : cells) {
@@ -156,7 +157,7 @@ void writeCells(SharedState& s, int type, const QList<Cell>& cells)
     });
 }
 
-bool addQuestion(SharedState& s, int type)
+bool addQuestion(store::SharedState& s, int type)
 {
     requireType(type);
     const int c = count(s, type);
@@ -164,7 +165,7 @@ bool addQuestion(SharedState& s, int type)
         return false;
     inTransaction(s, Positions::Moved, [&] {
         s.rsSubjects.addNew();
-        s.rsSubjects.setValue(QStringLiteral("subjectid"), BankWriter::questionId(type, c + 1));
+        s.rsSubjects.setValue(QStringLiteral("subjectid"), paper::questionIdText(type, c + 1));
         s.rsSubjects.setValue(QStringLiteral("Content"), QStringLiteral(" "));
         s.rsSubjects.setValue(QStringLiteral("Section"), QStringLiteral("第章"));
     });
@@ -172,7 +173,7 @@ bool addQuestion(SharedState& s, int type)
     return true;
 }
 
-void deleteRows(SharedState& s, int type, int first, int last)
+void deleteRows(store::SharedState& s, int type, int first, int last)
 {
     requireType(type);
     if (last < first)
@@ -180,10 +181,10 @@ void deleteRows(SharedState& s, int type, int first, int last)
     const int o = offset(s, type);
     const int c = count(s, type);
     if (first < 1 || last > c)
-        throw StoreError(QStringLiteral("要删除的第 %1 到 %2 行不在本题型的 %3 道题之内。")
-                             .arg(first)
-                             .arg(last)
-                             .arg(c));
+        throw store::StoreError(QStringLiteral("要删除的第 %1 到 %2 行不在本题型的 %3 道题之内。")
+                                    .arg(first)
+                                    .arg(last)
+                                    .arg(c));
     const int n = last - first + 1;
     inTransaction(s, Positions::Kept, [&] {
         s.rsSubjects.setAbsolutePosition(o + first);

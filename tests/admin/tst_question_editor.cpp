@@ -583,7 +583,7 @@ private slots:
         QTest::keyClick(s.a.grid(), 'w');
         s.h.windows.find("Frm_Edit")->close();
         QVERIFY(s.h.windows.hasEnded());
-        Connection c(s.h.state.bankPath(), s.h.state.settings.dbPassword);
+        store::Connection c(s.h.state.bankPath(), s.h.state.settings.dbPassword);
         QCOMPARE(c.scalar("SELECT Content FROM subjects WHERE subjectid='10001'"),
                  QVariant("w题目1-1"));
     }

@@ -4,6 +4,7 @@
 #include "answering/AnsweringWindows.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
+#include "settings/SettingsWindows.h"
 
 #include <QDir>
 
@@ -20,6 +21,7 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
+    registerSettingsWindows(windows);
     registerAdminWindows(windows);
 }
 
