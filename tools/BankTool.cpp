@@ -1,11 +1,13 @@
 #include "BankTool.h"
 
 #include "Accounts.h"
+#include "BankCheck.h"
 #include "BankFile.h"
 #include "BankInit.h"
 #include "BankReport.h"
 #include "ConfigEditor.h"
 #include "QuestionTransfer.h"
+#include "ResultsCollect.h"
 #include "SecretInput.h"
 #include "ToolError.h"
 #include "ToolIo.h"
@@ -286,6 +288,60 @@ int accounts(const QStringList& args, const ToolIo& io)
     throw UsageProblem{QStringLiteral("未知的 accounts 子命令“%1”。").arg(sub)};
 }
 
+int check(const QStringList& args, const ToolIo& io)
+{
+    QStringList flags;
+    const QString dir = oneFolder(positionals(args, {}, &flags), QStringLiteral("check"));
+    auto bank = BankFile::open(dir, io.databasePassword());
+    const QStringList problems = BankCheck::problems(*bank);
+    for (const QString& p : problems)
+        io.out << p << '\n';
+    if (problems.isEmpty()) {
+        io.out << QStringLiteral("没有发现问题。\n");
+        return Ok;
+    }
+    io.err << QStringLiteral("发现 %1 个问题。\n").arg(problems.size());
+    return Failed;
+}
+
+int results(const QStringList& args, const ToolIo& io)
+{
+    if (args.isEmpty())
+        throw UsageProblem{QStringLiteral("results 需要子命令 collect。")};
+    if (args[0] != QLatin1String("collect"))
+        throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(args[0])};
+    QString dir;
+    QString output;
+    const QStringList tail = args.mid(1);
+    for (int i = 0; i < tail.size(); ++i) {
+        const QString& a = tail[i];
+        if (a == QLatin1String("--results-dir") || a == QLatin1String("-o")) {
+            if (i + 1 >= tail.size())
+                throw UsageProblem{QStringLiteral("%1 后面需要参数。").arg(a)};
+            (a == QLatin1String("-o") ? output : dir) = tail[++i];
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(a)};
+        } else {
+            throw UsageProblem{QStringLiteral("results collect 不接受参数“%1”。").arg(a)};
+        }
+    }
+    if (output.isEmpty())
+        throw UsageProblem{QStringLiteral("results collect 需要 -o 输出文件。")};
+    if (dir.isEmpty())
+        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
+                                   store::Settings::defaultResultsDir());
+    const auto collected = ResultsCollect::collect(dir, io.databasePassword());
+    for (const auto& f : collected.failures)
+        io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
+    ResultsCollect::write(collected, output);
+    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
+                  .arg(collected.files)
+                  .arg(collected.rows.size())
+                  .arg(output)
+                  .arg(collected.failures.size());
+    return collected.failures.isEmpty() ? Ok : Partial;
+}
+
 } // namespace
 
 QString usage()
@@ -302,6 +358,9 @@ QString usage()
         "  questions export DIR 文件          把全部试题导出为 CSV 或 XLSX 文件\n"
         "  accounts list|add|passwd|remove DIR ...\n"
         "                                     管理员账户\n"
+        "  check DIR                          检查题库是否符合考试程序的要求\n"
+        "  results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+        "                                     汇总成绩文件夹中的全部成绩文件\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"
@@ -310,7 +369,10 @@ QString usage()
         "  ORLIVANE_ADMIN_PASSWORD  init: 管理员 admin 的密码；未设置时随机生成并显示一次\n"
         "  ORLIVANE_START_PASSWORD  init: 考试开始密码；未设置时随机生成并显示一次\n"
         "\n"
-        "退出状态: 0 成功，1 命令失败（题库没有任何改动），2 用法错误。\n");
+        "  ORLIVANE_RESULTS_DIR     results collect: 成绩文件夹（默认与考试程序相同）\n"
+        "\n"
+        "退出状态: 0 成功，1 命令失败（题库没有任何改动），2 用法错误，\n"
+        "          3 成绩已汇总，但有成绩文件无法读取。\n");
 }
 
 QString help(const QString& command)
@@ -364,6 +426,20 @@ QString help(const QString& command)
             "  orlivane-bank accounts remove DIR 名称         删除账户，其后的账户重新编号；\n"
             "                                                  Guest 不能删除\n"
             "  密码在终端上不回显地输入两次，或从标准输入读一行；只以散列值保存。\n");
+    if (command == QLatin1String("check"))
+        return QStringLiteral(
+            "用法: orlivane-bank check DIR\n"
+            "  检查题库: 题号唯一、各题型从 1 起连续编号、答案格式、试卷设置能否读取以及\n"
+            "  题库能否组成固定试卷和随机试卷、账户从 1 起编号且第一个为 Guest。每个问题\n"
+            "  一行（有题号的写出题号）；没有问题时退出状态为 0，否则为 1。\n");
+    if (command == QLatin1String("results"))
+        return QStringLiteral(
+            "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+            "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
+            "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
+            "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
+            "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
+            "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
     return usage();
 }
 
@@ -403,6 +479,10 @@ int run(const QStringList& arguments, const ToolIo& io)
             return questions(arguments.mid(1), io);
         if (command == QLatin1String("accounts"))
             return accounts(arguments.mid(1), io);
+        if (command == QLatin1String("check"))
+            return check(arguments.mid(1), io);
+        if (command == QLatin1String("results"))
+            return results(arguments.mid(1), io);
         throw UsageProblem{QStringLiteral("未知命令“%1”。").arg(command)};
     } catch (const UsageProblem& p) {
         io.err << p.message << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");

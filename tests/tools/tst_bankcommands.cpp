@@ -1,6 +1,9 @@
 #include "../candidate/CandidateFixture.h"
 #include "BankTool.h"
 #include "ToolIo.h"
+#include "XlsxReader.h"
+#include "exam/ResultRow.h"
+#include "exam/ResultsFile.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
@@ -358,6 +361,100 @@ private slots:
         QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(h.dialogs.boxes.isEmpty());
         QVERIFY(h.windows.isLoaded("Frm_Exam"));
+    }
+
+    void checkFindsEveryProblem()
+    {
+        const QString dir = bank("check");
+        Outcome o = runTool({"check", dir});
+        QCOMPARE(o.out, QString("没有发现问题。\n"));
+        QCOMPARE(o.status, 0);
+        {
+            store::Connection c(store::BankSchema::filePath(dir),
+                                store::Settings::defaultDbPassword());
+            c.execute("UPDATE subjects SET subjectid='10003' WHERE subjectid='10002';"
+                      "UPDATE subjects SET SubjectKey='BA' WHERE subjectid='20001';"
+                      "UPDATE subjects SET SubjectKey='是' WHERE subjectid='30001';"
+                      "UPDATE subjects SET Content=NULL WHERE subjectid='40001';"
+                      "UPDATE paper SET SMNo=2;"
+                      "UPDATE UserEdit SET userid=3 WHERE UserName='admin'");
+        }
+        o = runTool({"check", dir});
+        QCOMPARE(o.status, 1);
+        QCOMPARE(o.out,
+                 QStringLiteral("题号 20001：答案“BA”应写作“AB”\n"
+                                "题号 30001：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                                "题号 40001：题目为空\n"
+                                "题号 10003：单选题共 2 道，题号应在 10001 到 10002 之间\n"
+                                "题号 10002：缺少这道题，单选题的题号不连续\n"
+                                "试卷设置：题库中的多选题不够，无法组卷。 试卷需要多选题 2 道，"
+                                "题库中只有 1 道。\n"
+                                "账户“admin”：编号为“3”，应为 2（账户按表中顺序从 1 编号）\n"));
+        QCOMPARE(o.err, QString("发现 7 个问题。\n"));
+    }
+
+    void resultsCollect_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "room.xlsx";
+        QTest::newRow("csv") << "room.csv";
+    }
+    void resultsCollect()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.filePath("考试结果");
+        auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
+            ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
+                          total, "第1套试卷", at,        "10.0.0.1"};
+            QCOMPARE(RecordResult(row, settings), std::nullopt);
+        };
+        record("002", "李四", 85, "2026/06/01 10:00:00");
+        record("001", "=张三", 42, "2026/06/01 10:05:00");
+        settings.dbPassword = "anders";
+        record("003", "王五", 70, "2026/06/01 10:10:00");
+
+        const QString output = dir.filePath(file);
+        const Outcome o =
+            runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", output});
+        QCOMPARE(o.status, 3);
+        QCOMPARE(o.err,
+                 QStringLiteral("无法读取成绩文件“003王五.mdb”：") +
+                     QStringLiteral(
+                         "数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。\n")
+                         .arg(QDir(settings.resultsDir).filePath("003王五.mdb")));
+        QCOMPARE(o.out,
+                 QStringLiteral("已汇总 3 个成绩文件中的 2 条成绩到“%1”；1 个文件无法读取。\n")
+                     .arg(output));
+        if (file.endsWith(".csv")) {
+            QFile f(output);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()),
+                     QString("\uFEFF学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
+                             "IP地址,文件\r\n"
+                             "001,'=张三,42,21,0,0,21,第1套试卷,2026/06/01 "
+                             "10:05:00,10.0.0.1,001=张三.mdb\r\n"
+                             "002,李四,85,42,0,0,43,第1套试卷,2026/06/01 "
+                             "10:00:00,10.0.0.1,002李四.mdb\r\n"));
+            return;
+        }
+        QProcess unzip;
+        unzip.start("unzip", {"-l", output});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
+        for (const char* part :
+             {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/charts/chart1.xml"})
+            QVERIFY2(listing.contains(part), qPrintable(listing));
+        // The tool's own reader gives back both sheets' first rows.
+        unzip.start("unzip", {"-p", output, "xl/workbook.xml"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString workbook = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY(workbook.contains("name=\"成绩\"") && workbook.contains("name=\"统计\""));
+        const SheetRows rows = XlsxReader::readFirstSheet(output);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
+        QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
     }
 
     void helpOnEveryLevel_data()
