@@ -189,6 +189,13 @@ QVariant Recordset::value(const QString& name) const
     return value(ordinal);
 }
 
+QVariant Recordset::valueAt(int position, int ordinal) const
+{
+    if (position < 1 || position > recordCount() || ordinal < 0 || ordinal >= fieldCount())
+        return QVariant();
+    return m_rows[position - 1][ordinal];
+}
+
 void Recordset::setValue(int ordinal, const QVariant& v)
 {
     if (ordinal < 0 || ordinal >= fieldCount())

@@ -45,6 +45,9 @@ public:
     // The field as text; NULL reads as the empty text.
     QString text(const QString& name) const { return value(name).toString(); }
     QString text(int ordinal) const { return value(ordinal).toString(); }
+    // A stored field of the record at a 1-based position, read without moving the current
+    // record; pending changes are not included. Invalid (NULL) outside the records and columns.
+    QVariant valueAt(int position, int ordinal) const;
 
     void setValue(const QString& name, const QVariant& value);
     void setValue(int ordinal, const QVariant& value);

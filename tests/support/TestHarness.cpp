@@ -1,5 +1,6 @@
 #include "TestHarness.h"
 
+#include "admin/AdminWindows.h"
 #include "answering/AnsweringWindows.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
@@ -20,6 +21,7 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
+    registerAdminWindows(windows);
     registerSettingsWindows(windows);
 }
 
