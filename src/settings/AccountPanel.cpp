@@ -116,6 +116,8 @@ QWidget* AccountPanel::buildDeleteTab()
     CboName1->setEditText(AccountTexts::kGuest);
     LblDes[0] = namedControl<QLabel>(tab, "LblDes_0");
     LblDes[0]->setWordWrap(true);
+    LblDes[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblDes[0]->setMinimumHeight(2 * LblDes[0]->fontMetrics().lineSpacing() + 4);
     CmdDelUser = namedControl<QPushButton>(tab, "CmdDelUser");
     CmdDelUser->setText(QStringLiteral("确认"));
     CmdDelUser->setAutoDefault(true);
@@ -137,6 +139,9 @@ QWidget* AccountPanel::buildLevelTab()
     auto* tab = new QWidget;
     LblDes[1] = namedControl<QLabel>(tab, "LblDes_1");
     LblDes[1]->setWordWrap(true);
+    LblDes[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the three lines the label shows for an account other than Guest.
+    LblDes[1]->setMinimumHeight(3 * LblDes[1]->fontMetrics().lineSpacing() + 4);
     CboName2 = accountList(tab, QStringLiteral("CboName2"));
     CboName2->setEditText(AccountTexts::kGuest);
     m_levels = new QButtonGroup(tab);
@@ -272,9 +277,10 @@ void AccountPanel::CmdAddUser_Click()
     const bool same = first == second;
     m_book.add(name, level, same ? first : QString());
     if (!same)
-        ctx.dialogs.message(QStringLiteral("两次密码输入不同，系统默认设置为空密码，若要修改密码必须"
-                                           "登录该用户帐号并选择“密码修改”菜单进行修改！"),
-                            QStringLiteral("密码错误提示"), Icon::Warning, Buttons::Ok);
+        ctx.dialogs.message(
+            QStringLiteral("两次密码输入不同，系统默认设置为空密码，若要修改密码必须"
+                           "登录该用户帐号并选择“密码修改”菜单进行修改！"),
+            QStringLiteral("密码错误提示"), Icon::Warning, Buttons::Ok);
     else
         ctx.dialogs.message(AccountTexts::addedReport(name, level, first),
                             QStringLiteral("增加用户完毕"), Icon::None, Buttons::Ok);
@@ -306,8 +312,8 @@ void AccountPanel::CmdDelUser_Click()
 
 void AccountPanel::CmdFaculty_Click()
 {
-    const QString level = AccountTexts::levelName(m_levels->checkedId() < 0 ? 0
-                                                                           : m_levels->checkedId());
+    const QString level =
+        AccountTexts::levelName(m_levels->checkedId() < 0 ? 0 : m_levels->checkedId());
     switch (m_book.setLevel(positionOf(CboName2), CboName2->currentText(), ctx.state.LoginName,
                             level)) {
     case AccountBook::Refusal::OwnAccount:

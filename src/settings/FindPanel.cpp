@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using platform::Buttons;
@@ -74,6 +73,12 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     CmdReplace3->setText(QStringLiteral("全部替换(&A)"));
     for (QPushButton* b : {CmdFind, CmdBack, CmdReplace1, CmdReplace2, CmdReplace3})
         b->setAutoDefault(true);
+    // The replace controls keep their room while hidden, so revealing them moves nothing.
+    for (QWidget* w : std::initializer_list<QWidget*>{LblQuery2, TxtReplace, CmdReplace3}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     auto* fields = new QGridLayout;
     fields->addWidget(LblQuery, 0, 0);
@@ -88,15 +93,12 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(4, 1);
 
-    // "替换(&R)..." and "替换(&R)" share one place.
-    auto* replaceSlot = new QStackedLayout;
-    replaceSlot->addWidget(CmdReplace1);
-    replaceSlot->addWidget(CmdReplace2);
-    replaceSlot->setStackingMode(QStackedLayout::StackAll);
+    // "替换(&R)..." and "替换(&R)" share one place: only one of them is ever shown.
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(CmdFind);
     buttons->addWidget(CmdBack);
-    buttons->addLayout(replaceSlot);
+    buttons->addWidget(CmdReplace1);
+    buttons->addWidget(CmdReplace2);
     buttons->addWidget(CmdReplace3);
     buttons->addStretch();
 

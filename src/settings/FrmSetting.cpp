@@ -24,8 +24,7 @@ Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_S
     Pic2 = new FindPanel(context, this);
     connect(SST2, &AccountPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
     connect(Pic1, &PasswordPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic2, &FindPanel::closeRequested, this,
-            [this] { ctx.windows.hide(formName()); });
+    connect(Pic2, &FindPanel::closeRequested, this, [this] { ctx.windows.hide(formName()); });
 }
 
 void Frm_Setting::load()
@@ -41,10 +40,15 @@ void Frm_Setting::load()
     Pic2->hide();
 }
 
-void Frm_Setting::showEvent(QShowEvent* event)
+// Every showing sets the panel up, also one that finds the window open already (the editor's
+// menus show it with another panel number) and one that the window manager does not activate.
+void Frm_Setting::setVisible(bool visible)
 {
-    m_setUpPending = true;
-    Form::showEvent(event);
+    Form::setVisible(visible);
+    if (visible && isVisible()) {
+        m_setUpPending = false;
+        setUpPanel();
+    }
 }
 
 bool Frm_Setting::event(QEvent* e)
@@ -87,11 +91,11 @@ void Frm_Setting::setUpPanel()
         break;
     case 5:
         setWindowTitle(QStringLiteral("记录查询"));
+        Pic2->setUp();
         fitTo(Pic2, 6375, 3015);
         SST2->hide();
         Pic1->hide();
         Pic2->show();
-        Pic2->setUp();
         break;
     default:
         break;

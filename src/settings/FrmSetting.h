@@ -15,10 +15,10 @@ class Frm_Setting : public Form
 public:
     explicit Frm_Setting(Context& context);
     void load() override;
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void setUpPanel();
