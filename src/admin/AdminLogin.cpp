@@ -7,7 +7,7 @@ namespace AdminLogin {
 Outcome check(const QVariant& storedPassword, const QString& entered, bool examMode)
 {
     const QString stored = storedPassword.isNull() ? QString() : storedPassword.toString();
-    if (!PasswordHash::verify(stored, entered))
+    if (!store::PasswordHash::verify(stored, entered))
         return Outcome::WrongPassword;
     if (entered.isEmpty() && examMode)
         return Outcome::NoPasswordInExamMode;

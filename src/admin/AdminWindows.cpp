@@ -2,7 +2,7 @@
 
 #include "FrmAccess.h"
 #include "FrmEdit.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerAdminWindows(WindowRegistry& windows)
 {

@@ -1,8 +1,8 @@
 #include "FrmAccess.h"
 
 #include "AdminLogin.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStyle.h"
 #include "store/LoadConfiguration.h"
@@ -101,8 +101,8 @@ void Frm_Access::load()
     if (!ctx.state.ConfigLoaded) {
         // Started for administration: the bank is opened here instead of by the start window.
         try {
-            LoadConfiguration(ctx.state);
-        } catch (const StoreError& error) {
+            store::LoadConfiguration(ctx.state);
+        } catch (const store::StoreError& error) {
             ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
                                 platform::Buttons::Ok);
             ctx.windows.endProgram(1);
@@ -132,7 +132,7 @@ void Frm_Access::showEvent(QShowEvent* event)
 void Frm_Access::fillAccountList()
 {
     CboName->clear();
-    Recordset& users = ctx.state.rsUsers;
+    store::Recordset& users = ctx.state.rsUsers;
     const int n = users.isOpen() ? std::min(ctx.state.UserCount, users.recordCount()) : 0;
     if (n <= 0) {
         CboName->setEditText(QString());
@@ -163,7 +163,7 @@ void Frm_Access::CmdEnter_Click()
     if (CboName->currentIndex() < 0)
         CboName->setCurrentIndex(0);
     const int index = CboName->currentIndex();
-    Recordset& users = ctx.state.rsUsers;
+    store::Recordset& users = ctx.state.rsUsers;
     users.setAbsolutePosition(index + 1);
 
     switch (AdminLogin::check(users.value(QStringLiteral("userpassword")), TxtPwd->text(),

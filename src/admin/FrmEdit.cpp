@@ -5,8 +5,8 @@
 #include "QuestionGrid.h"
 #include "QuestionGridLayout.h"
 #include "QuestionGridModel.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -230,6 +230,8 @@ bool Frm_Edit::event(QEvent* e)
         if (active && active != this && qobject_cast<Form*>(active))
             m_activationPending = true;
     }
+    if (e->type() == QEvent::WindowActivate)
+        activated();
     return Form::event(e);
 }
 
@@ -280,7 +282,7 @@ int Frm_Edit::currentType() const
 
 void Frm_Edit::fillGrid(int type)
 {
-    const SharedState& s = ctx.state;
+    const store::SharedState& s = ctx.state;
     QuestionGridModel::Shading shading;
     if (type == 1) {
         shading.on = true;
@@ -418,7 +420,7 @@ bool Frm_Edit::writeCells(const QList<std::tuple<int, int, QString>>& cells)
                              QStringLiteral("当前账户的权限不能修改题目。"));
     try {
         QuestionBankEdits::writeCells(ctx.state, currentType(), writes);
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         MFGList->viewport()->update();
         return reportRefusal(QStringLiteral("修改没有保存"), error.message());
     }
@@ -461,8 +463,8 @@ void Frm_Edit::MnuBack_Click()
     ctx.windows.unload(formName());
     ctx.state.closeBank();
     try {
-        LoadConfiguration(ctx.state);
-    } catch (const StoreError& error) {
+        store::LoadConfiguration(ctx.state);
+    } catch (const store::StoreError& error) {
         ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
                             platform::Buttons::Ok);
         ctx.windows.endProgram(1);
@@ -592,7 +594,7 @@ void Frm_Edit::commitCellEdit()
         QuestionBankEdits::writeCells(ctx.state, m_editType, {{EditRow, EditCol, text}});
         if (MFGList->questions()->type() == m_editType)
             MFGList->questions()->storedValueChanged(EditRow - 1, EditCol - 1);
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         // The grid reads the stored value again.
         MFGList->viewport()->update();
         copyToTabFields(MFGList->text(MFGList->currentRow(), MFGList->currentCol()));
@@ -660,7 +662,7 @@ void Frm_Edit::CmdAdd_Click()
                                 platform::Buttons::Ok);
             return;
         }
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         reportRefusal(QStringLiteral("没有添加"), error.message());
         return;
     }
@@ -704,7 +706,7 @@ void Frm_Edit::CmdDel_Click()
     const int type = currentType();
     try {
         QuestionBankEdits::deleteRows(ctx.state, type, PressRow, ReleaseRow);
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         reportRefusal(QStringLiteral("没有删除"), error.message());
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 #include "forms/QuestionGridEditor.h"
 
 #include <array>
@@ -54,7 +54,7 @@ public slots:
     void openSettings(int panel);
 
 protected:
-    void activated() override;
+    void activated();
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "QuestionBankEdits.h"
 
+#include "paper/QuestionIds.h"
+
 #include "store/BankWriter.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
@@ -13,10 +15,10 @@ namespace {
 void requireType(int type)
 {
     if (type < 1 || type > 3)
-        throw StoreError(QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type));
+        throw store::StoreError(QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type));
 }
 
-void adjustCount(SharedState& s, int type, int delta)
+void adjustCount(store::SharedState& s, int type, int delta)
 {
     switch (type) {
     case 1:
@@ -35,16 +37,16 @@ void adjustCount(SharedState& s, int type, int delta)
 
 // Runs a change of the whole-bank recordset in one transaction followed by a requery. A refused
 // change rolls the file back and reads the recordset afresh, which drops what was pending.
-template <class Change> void inTransaction(SharedState& s, Change&& change)
+template <class Change> void inTransaction(store::SharedState& s, Change&& change)
 {
     if (!s.cnBank || !s.rsSubjects.isOpen())
-        throw StoreError(QStringLiteral("题库没有打开。"));
+        throw store::StoreError(QStringLiteral("题库没有打开。"));
     try {
-        Transaction transaction(*s.cnBank);
+        store::Transaction transaction(*s.cnBank);
         change();
         s.rsSubjects.update();
         transaction.commit();
-    } catch (const StoreError&) {
+    } catch (const store::StoreError&) {
         s.rsSubjects.close();
         s.rsSubjects.open(*s.cnBank, s.queries.subjects);
         throw;
@@ -54,7 +56,7 @@ template <class Change> void inTransaction(SharedState& s, Change&& change)
 
 } // namespace
 
-int offset(const SharedState& s, int type)
+int offset(const store::SharedState& s, int type)
 {
     int o = 0;
     if (type > 1)
@@ -66,7 +68,7 @@ int offset(const SharedState& s, int type)
     return o;
 }
 
-int count(const SharedState& s, int type)
+int count(const store::SharedState& s, int type)
 {
     switch (type) {
     case 1:
@@ -80,7 +82,7 @@ int count(const SharedState& s, int type)
     }
 }
 
-void writeCells(SharedState& s, int type, const QList<Cell>& cells)
+void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
 {
     requireType(type);
     const int o = offset(s, type);
@@ -88,7 +90,7 @@ void writeCells(SharedState& s, int type, const QList<Cell>& cells)
     const int lastField = type == 1 ? 7 : type == 2 ? 8 : 3;
     for (const Cell& cell : cells) {
         if (cell.row < 1 || cell.row > c || cell.col < 1 || cell.col > lastField)
-            throw StoreError(QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
+            throw store::StoreError(QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
                                  .arg(cell.row)
                                  .arg(cell.col));
     }
@@ -101,7 +103,7 @@ void writeCells(SharedState& s, int type, const QList<Cell>& cells)
     });
 }
 
-bool addQuestion(SharedState& s, int type)
+bool addQuestion(store::SharedState& s, int type)
 {
     requireType(type);
     const int c = count(s, type);
@@ -109,7 +111,7 @@ bool addQuestion(SharedState& s, int type)
         return false;
     inTransaction(s, [&] {
         s.rsSubjects.addNew();
-        s.rsSubjects.setValue(QStringLiteral("subjectid"), BankWriter::questionId(type, c + 1));
+        s.rsSubjects.setValue(QStringLiteral("subjectid"), paper::questionIdText(type, c + 1));
         s.rsSubjects.setValue(QStringLiteral("Content"), QStringLiteral(" "));
         s.rsSubjects.setValue(QStringLiteral("Section"), QStringLiteral("第章"));
     });
@@ -117,7 +119,7 @@ bool addQuestion(SharedState& s, int type)
     return true;
 }
 
-void deleteRows(SharedState& s, int type, int first, int last)
+void deleteRows(store::SharedState& s, int type, int first, int last)
 {
     requireType(type);
     if (last < first)
@@ -125,7 +127,7 @@ void deleteRows(SharedState& s, int type, int first, int last)
     const int o = offset(s, type);
     const int c = count(s, type);
     if (first < 1 || last > c)
-        throw StoreError(QStringLiteral("要删除的第 %1 到 %2 行不在本题型的 %3 道题之内。")
+        throw store::StoreError(QStringLiteral("要删除的第 %1 到 %2 行不在本题型的 %3 道题之内。")
                              .arg(first)
                              .arg(last)
                              .arg(c));
@@ -140,7 +142,7 @@ void deleteRows(SharedState& s, int type, int first, int last)
         // The questions that followed the block take the numbers from `first` on, in their order;
         // they now stand at the grid rows of those numbers.
         for (int k = 0; k < c - last; ++k) {
-            s.rsSubjects.setValue(id, BankWriter::questionId(type, first + k));
+            s.rsSubjects.setValue(id, paper::questionIdText(type, first + k));
             s.rsSubjects.moveNext();
         }
     });

@@ -3,7 +3,7 @@
 #include "QuestionGridLayout.h"
 #include "store/Recordset.h"
 
-void QuestionGridModel::fill(const Recordset* questions, int type, int offset, int count,
+void QuestionGridModel::fill(const store::Recordset* questions, int type, int offset, int count,
                              const Shading& shading)
 {
     beginResetModel();

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QStringList>
 
+namespace store {
 class Recordset;
+}
 
 // The questions of one type as a table, read from the whole-bank recordset as the view asks for
 // them: model row r is the question at record position offset + r + 1, model column c the field
@@ -23,7 +25,7 @@ public:
         QColor evenRows; // rows 2, 4, 6 ...
     };
 
-    void fill(const Recordset* questions, int type, int offset, int count, const Shading& shading);
+    void fill(const store::Recordset* questions, int type, int offset, int count, const Shading& shading);
     int type() const { return m_type; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +39,7 @@ public:
     void storedValueChanged(int row, int column); // the recordset holds a new value there
 
 private:
-    const Recordset* m_questions = nullptr;
+    const store::Recordset* m_questions = nullptr;
     int m_type = 1;
     int m_offset = 0;
     int m_count = 0;

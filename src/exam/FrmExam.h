@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
+#include "paper/CountdownCaption.h"
 #include "platform/Dialogs.h"
-#include "store/CountdownCaption.h"
 
 class QAction;
 class QLabel;
@@ -22,6 +22,17 @@ public:
     explicit Frm_Exam(Context& context);
     void load() override;
 
+    static QString wordCommandLine(qint32 operatorNo);
+    static QString excelCommandLine(qint32 operatorNo);
+
+private slots:
+    void onCmdBasicClick();
+    void onCmdEscClick();
+    void onTmr1Tick();
+    void onMnuWordClick();
+    void onMnuExcelClick();
+
+private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -37,23 +48,9 @@ public:
     QString EN;                                // paper label of the last recording
     platform::Answer X = platform::Answer::No; // answer to the end confirmation
 
-    // The over-time notice at the end of the caption: the message, " ", or empty before any.
-    const QString& x1() const { return m_countdown.notice(); }
-
-    static QString wordCommandLine(qint32 operatorNo);
-    static QString excelCommandLine(qint32 operatorNo);
-
-public slots:
-    void CmdBasic_Click();
-    void CmdEsc_Click();
-    void onTmr1Tick();
-    void MnuWord_Click();
-    void MnuExcel_Click();
-
-private:
     bool examMode() const;
     void backToPaperSelection(const QString& why);
     void runOfficeTask(const QString& commandLine, const QString& programName);
 
-    CountdownCaption m_countdown{CountdownStyle::examWindow()};
+    paper::CountdownCaption m_countdown{paper::CountdownStyle::examWindow()};
 };

@@ -15,7 +15,7 @@ const QString kFaculty = QStringLiteral("Faculty");
 
 QStringList AccountBook::names()
 {
-    Recordset& users = m_state.rsUsers;
+    store::Recordset& users = m_state.rsUsers;
     users.requery();
     m_state.UserCount = users.recordCount();
     QStringList result;
@@ -35,7 +35,7 @@ int AccountBook::count() const
 
 AccountBook::Account AccountBook::at(int position)
 {
-    Recordset& users = m_state.rsUsers;
+    store::Recordset& users = m_state.rsUsers;
     users.setAbsolutePosition(position);
     return {users.text(kUserName), users.text(kFaculty)};
 }
@@ -58,8 +58,8 @@ AccountBook::NameProblem AccountBook::checkNewName(const QString& name)
 
 void AccountBook::add(const QString& name, const QString& level, const QString& password)
 {
-    Recordset& users = m_state.rsUsers;
-    const QString hashed = PasswordHash::hash(password);
+    store::Recordset& users = m_state.rsUsers;
+    const QString hashed = store::PasswordHash::hash(password);
     users.addNew();
     users.setValue(kUserId, users.recordCount() + 1);
     users.setValue(kUserName, name);
@@ -79,9 +79,9 @@ AccountBook::Refusal AccountBook::remove(int position, const QString& listText,
     if (account.name == AccountTexts::kGuest)
         return Refusal::Guest;
 
-    Recordset& users = m_state.rsUsers;
+    store::Recordset& users = m_state.rsUsers;
     try {
-        Transaction transaction(*m_state.cnBank);
+        store::Transaction transaction(*m_state.cnBank);
         users.deleteCurrent();
         // The accounts after the deleted one move up one place; their userid follows.
         for (int p = position; p <= users.recordCount(); ++p) {
@@ -108,7 +108,7 @@ AccountBook::Refusal AccountBook::setLevel(int position, const QString& listText
         return Refusal::OwnAccount;
     if (account.name == AccountTexts::kGuest)
         return Refusal::Guest;
-    Recordset& users = m_state.rsUsers;
+    store::Recordset& users = m_state.rsUsers;
     users.setValue(kFaculty, level);
     users.update();
     return Refusal::None;
@@ -118,13 +118,13 @@ AccountBook::PasswordChange AccountBook::changePassword(int position, const QStr
                                                         const QString& newPassword,
                                                         const QString& repeated)
 {
-    Recordset& users = m_state.rsUsers;
+    store::Recordset& users = m_state.rsUsers;
     users.setAbsolutePosition(position);
-    if (!PasswordHash::verify(users.text(kPassword), oldPassword))
+    if (!store::PasswordHash::verify(users.text(kPassword), oldPassword))
         return PasswordChange::WrongOld;
     if (newPassword != repeated)
         return PasswordChange::EntriesDiffer;
-    users.setValue(kPassword, PasswordHash::hash(newPassword));
+    users.setValue(kPassword, store::PasswordHash::hash(newPassword));
     users.update();
     return PasswordChange::Changed;
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
 struct SharedState;
+}
 
 // The administrator accounts of the question bank (table UserEdit) as the account and password
 // panels change them, through the shared account recordset. Accounts are addressed by their
@@ -12,7 +14,7 @@ struct SharedState;
 class AccountBook
 {
 public:
-    explicit AccountBook(SharedState& state) : m_state(state) {}
+    explicit AccountBook(store::SharedState& state) : m_state(state) {}
 
     struct Account
     {
@@ -60,5 +62,5 @@ public:
     int positionOf(const QString& name);
 
 private:
-    SharedState& m_state;
+    store::SharedState& m_state;
 };

@@ -1,8 +1,8 @@
 #include "AccountPanel.h"
 
 #include "AccountTexts.h"
-#include "app/Context.h"
-#include "app/NamedControl.h"
+#include "forms/Context.h"
+#include "forms/NamedControl.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"
 #include "store/SharedState.h"
@@ -288,7 +288,7 @@ void AccountPanel::CmdAddUser_Click()
 
 void AccountPanel::CmdDelUser_Click()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     const int position = positionOf(CboName1);
     switch (m_book.remove(position, CboName1->currentText(), s.LoginName)) {
     case AccountBook::Refusal::OwnAccount:

@@ -1,10 +1,10 @@
 #include "FindPanel.h"
 
-#include "app/Context.h"
-#include "app/Form.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/Context.h"
+#include "forms/Form.h"
+#include "forms/NamedControl.h"
 #include "forms/QuestionGridEditor.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

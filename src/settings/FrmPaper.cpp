@@ -1,8 +1,8 @@
 #include "FrmPaper.h"
 
 #include "PaperComposition.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
@@ -71,9 +71,9 @@ Frm_Paper::Frm_Paper(Context& context) : Form(context, QStringLiteral("Frm_Paper
     connect(TxtSNo, &QLineEdit::returnPressed, TxtMNo, [this] { TxtMNo->setFocus(); });
     connect(TxtMNo, &QLineEdit::returnPressed, TxtJNo, [this] { TxtJNo->setFocus(); });
     connect(TxtJNo, &QLineEdit::returnPressed, CmdSNo, [this] { CmdSNo->setFocus(); });
-    connect(CmdMarkDisp, &QPushButton::clicked, this, &Frm_Paper::CmdMarkDisp_Click);
-    connect(CmdSNo, &QPushButton::clicked, this, &Frm_Paper::CmdSNo_Click);
-    connect(CmdBack, &QPushButton::clicked, this, &Frm_Paper::CmdBack_Click);
+    connect(CmdMarkDisp, &QPushButton::clicked, this, &Frm_Paper::onCmdMarkDispClick);
+    connect(CmdSNo, &QPushButton::clicked, this, &Frm_Paper::onCmdSNoClick);
+    connect(CmdBack, &QPushButton::clicked, this, &Frm_Paper::onCmdBackClick);
 }
 
 void Frm_Paper::load()
@@ -87,7 +87,7 @@ void Frm_Paper::load()
     move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
     platform::StripWindowButtons(this);
 
-    const Recordset& paper = ctx.state.rsPaper;
+    const store::Recordset& paper = ctx.state.rsPaper;
     TxtSNo->setText(paper.text(QStringLiteral("SCNo")));
     TxtMNo->setText(paper.text(QStringLiteral("SMNo")));
     TxtJNo->setText(paper.text(QStringLiteral("SJNo")));
@@ -135,7 +135,7 @@ void Frm_Paper::placeButtons(int topTwips)
     CmdBack->move(platform::twipsToPixels(3720, this), top);
 }
 
-void Frm_Paper::CmdMarkDisp_Click()
+void Frm_Paper::onCmdMarkDispClick()
 {
     if (!MarkListShown) {
         LstMark->setVisible(true);
@@ -154,10 +154,10 @@ void Frm_Paper::CmdMarkDisp_Click()
     MarkListShown = !MarkListShown;
 }
 
-void Frm_Paper::CmdSNo_Click()
+void Frm_Paper::onCmdSNoClick()
 {
-    SharedState& s = ctx.state;
-    Recordset& paper = s.rsPaper;
+    store::SharedState& s = ctx.state;
+    store::Recordset& paper = s.rsPaper;
     const int fillIn = int(paper.value(QStringLiteral("STNo")).toLongLong());
     const PaperComposition::Check check =
         PaperComposition::check(TxtSNo->text(), TxtMNo->text(), TxtJNo->text(), fillIn);
@@ -197,7 +197,7 @@ void Frm_Paper::refuse(const QString& text, bool selectFirstCount)
     }
 }
 
-void Frm_Paper::CmdBack_Click()
+void Frm_Paper::onCmdBackClick()
 {
     returnToStart();
 }

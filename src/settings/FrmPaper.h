@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,9 +21,9 @@ public:
 private:
     void placeControls();
     void placeButtons(int topTwips);
-    void CmdMarkDisp_Click();
-    void CmdSNo_Click();
-    void CmdBack_Click();
+    void onCmdMarkDispClick();
+    void onCmdSNoClick();
+    void onCmdBackClick();
     void refuse(const QString& text, bool selectFirstCount);
     void returnToStart();
 

@@ -3,7 +3,7 @@
 #include "AccountPanel.h"
 #include "FindPanel.h"
 #include "PasswordPanel.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
 #include "platform/WindowStyle.h"

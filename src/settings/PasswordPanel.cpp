@@ -1,7 +1,7 @@
 #include "PasswordPanel.h"
 
-#include "app/Context.h"
-#include "app/NamedControl.h"
+#include "forms/Context.h"
+#include "forms/NamedControl.h"
 #include "platform/Dialogs.h"
 #include "store/SharedState.h"
 
@@ -86,7 +86,7 @@ bool PasswordPanel::eventFilter(QObject* watched, QEvent* event)
 // changed since, the account of the logged-in name is taken.
 int PasswordPanel::loggedInPosition()
 {
-    const SharedState& s = ctx.state;
+    const store::SharedState& s = ctx.state;
     const int listed = s.LoginIndex >= 0 ? s.LoginIndex + 1 : 1;
     if (listed <= m_book.count() && m_book.at(listed).name == s.LoginName)
         return listed;

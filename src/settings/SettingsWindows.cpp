@@ -2,7 +2,7 @@
 
 #include "FrmPaper.h"
 #include "FrmSetting.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerSettingsWindows(WindowRegistry& windows)
 {

@@ -35,12 +35,12 @@ public:
     // Changes the bank file before the program opens it.
     void alterBank(const QString& sql)
     {
-        Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+        store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
         c.execute(sql);
     }
     QVariant stored(const QString& id, const QString& column)
     {
-        Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+        store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
         return c.scalar(
             QStringLiteral("SELECT \"%1\" FROM subjects WHERE subjectid=?1").arg(column), {id});
     }

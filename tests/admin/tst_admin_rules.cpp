@@ -23,23 +23,23 @@ struct LoadedBank
     {
         state.settings.programDir = dir.path();
         b.build(dir.path());
-        LoadConfiguration(state);
+        store::LoadConfiguration(state);
     }
     // A copy of a bank built before.
     explicit LoadedBank(const QString& bankFile)
     {
         state.settings.programDir = dir.path();
         QFile::copy(bankFile, state.bankPath());
-        LoadConfiguration(state);
+        store::LoadConfiguration(state);
     }
     QTemporaryDir dir;
-    SharedState state;
+    store::SharedState state;
 
     // subjectid → Content of every question of a type, in file order by id.
     QStringList ids(int type)
     {
-        Connection c(state.bankPath(), state.settings.dbPassword);
-        Statement st(c, "SELECT subjectid FROM subjects WHERE substr(subjectid,1,1)=?1 "
+        store::Connection c(state.bankPath(), state.settings.dbPassword);
+        store::Statement st(c, "SELECT subjectid FROM subjects WHERE substr(subjectid,1,1)=?1 "
                         "ORDER BY subjectid");
         st.bind(1, QString::number(type));
         QStringList out;
@@ -49,8 +49,8 @@ struct LoadedBank
     }
     QStringList contents(int type)
     {
-        Connection c(state.bankPath(), state.settings.dbPassword);
-        Statement st(c, "SELECT Content FROM subjects WHERE substr(subjectid,1,1)=?1 "
+        store::Connection c(state.bankPath(), state.settings.dbPassword);
+        store::Statement st(c, "SELECT Content FROM subjects WHERE substr(subjectid,1,1)=?1 "
                         "ORDER BY subjectid");
         st.bind(1, QString::number(type));
         QStringList out;
@@ -60,13 +60,13 @@ struct LoadedBank
     }
     QVariant field(const QString& id, const QString& column)
     {
-        Connection c(state.bankPath(), state.settings.dbPassword);
+        store::Connection c(state.bankPath(), state.settings.dbPassword);
         return c.scalar(
             QStringLiteral("SELECT \"%1\" FROM subjects WHERE subjectid=?1").arg(column), {id});
     }
     void exec(const QString& sql)
     {
-        Connection c(state.bankPath(), state.settings.dbPassword);
+        store::Connection c(state.bankPath(), state.settings.dbPassword);
         c.execute(sql);
     }
 };
@@ -168,8 +168,8 @@ private slots:
         const int ok = int(AdminLogin::Outcome::Accepted);
         const int wrong = int(AdminLogin::Outcome::WrongPassword);
         const int noPassword = int(AdminLogin::Outcome::NoPasswordInExamMode);
-        const QVariant secret = PasswordHash::hash("Secret");
-        const QVariant empty = PasswordHash::hash("");
+        const QVariant secret = store::PasswordHash::hash("Secret");
+        const QVariant empty = store::PasswordHash::hash("");
         QTest::newRow("right") << secret << "Secret" << true << ok;
         QTest::newRow("letter case") << secret << "secret" << true << wrong;
         QTest::newRow("trailing space") << secret << "Secret " << true << wrong;
@@ -308,7 +308,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, col);
         LoadedBank b(smallBank());
-        QVERIFY_THROWS_EXCEPTION(StoreError,
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
                                  QuestionBankEdits::writeCells(b.state, type, {{row, col, "x"}}));
         QCOMPARE(b.field("10001", "Section"), QVariant("第1章"));
     }
@@ -323,14 +323,14 @@ private slots:
                "WHEN OLD.subjectid='30009' BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
         QVERIFY_THROWS_EXCEPTION(
-            StoreError, QuestionBankEdits::writeCells(b.state, 1, {{1, 2, "好"}, {2, 2, "坏"}}));
+            store::StoreError, QuestionBankEdits::writeCells(b.state, 1, {{1, 2, "好"}, {2, 2, "坏"}}));
         QCOMPARE(b.field("10001", "Content"), QVariant("题目1-1"));
         b.state.rsSubjects.setAbsolutePosition(1);
         QCOMPARE(b.state.rsSubjects.text("Content"), QString("题目1-1"));
         QVERIFY(!b.state.rsSubjects.hasPendingChange());
 
         // The renumbering of question 9 fails: the deletion of rows 2 to 3 is undone too.
-        QVERIFY_THROWS_EXCEPTION(StoreError, QuestionBankEdits::deleteRows(b.state, 3, 2, 3));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, QuestionBankEdits::deleteRows(b.state, 3, 2, 3));
         QCOMPARE(int(b.state.SJCount), 10);
         QCOMPARE(b.contents(3), range("题目3-", 1, 10));
         QCOMPARE(b.state.rsSubjects.recordCount(), 19);

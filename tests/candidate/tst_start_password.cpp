@@ -144,7 +144,7 @@ private slots:
         bank.paper.Biaoti = "计算机应用基础";
         TestHarness h(bank);
         openStartPassword(h, 1);
-        const Connection* bankConnection = h.state.cnBank.get();
+        const store::Connection* bankConnection = h.state.cnBank.get();
 
         h.control<QPushButton>("Frm_mima", "Command2")->click();
 

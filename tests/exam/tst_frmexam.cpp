@@ -25,7 +25,7 @@ struct ExamRun
                      BankBuilder bank = examBank({4, 2, 2, 2}, {2, 1, 1, 1}))
         : h((bank.paper.LxKs = examMode, bank.paper.ZFjs = countUp, bank))
     {
-        LoadConfiguration(h.state);
+        store::LoadConfiguration(h.state);
         if (examMode)
             h.state.candidate = {QStringLiteral("001"), QStringLiteral("学生甲")};
         h.state.PaperIndex = 1;
@@ -52,8 +52,8 @@ struct ExamRun
 
     QStringList storedRows() const
     {
-        Connection c(resultsPath(), h.state.settings.dbPassword);
-        Statement st(c, QStringLiteral("select * from 成绩"));
+        store::Connection c(resultsPath(), h.state.settings.dbPassword);
+        store::Statement st(c, QStringLiteral("select * from 成绩"));
         QStringList rows;
         while (st.step()) {
             QStringList cells;
@@ -113,18 +113,18 @@ private slots:
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Orlivane模拟考试"));
         QVERIFY(platform::hasStrippedButtons(w));
-        QCOMPARE(platform::caption(w->Label1), QStringLiteral("Varnelo"));
-        QCOMPARE(platform::caption(w->Label2), title);
-        QCOMPARE(platform::caption(w->Label3), hint);
-        QCOMPARE(w->CmdBasic->text(), basic);
-        QCOMPARE(w->CmdEsc->text(), esc);
-        QVERIFY(!w->Tmr1->isActive());
-        QVERIFY(!w->MnuExam->menuAction()->isVisible());
-        QCOMPARE(w->MnuExam->title(), QStringLiteral("WORD/EXCEL试题"));
-        QCOMPARE(w->MnuWord->text(), QStringLiteral("Word试题"));
-        QCOMPARE(w->MnuExcel->text(), QStringLiteral("Excel试题"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label1")), QStringLiteral("Varnelo"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label2")), title);
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label3")), hint);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), basic);
+        QCOMPARE(control<QPushButton>(w, "CmdEsc")->text(), esc);
+        QVERIFY(!control<QTimer>(w, "Tmr1")->isActive());
+        QVERIFY(!control<QMenu>(w, "MnuExam")->menuAction()->isVisible());
+        QCOMPARE(control<QMenu>(w, "MnuExam")->title(), QStringLiteral("WORD/EXCEL试题"));
+        QCOMPARE(control<QAction>(w, "MnuWord")->text(), QStringLiteral("Word试题"));
+        QCOMPARE(control<QAction>(w, "MnuExcel")->text(), QStringLiteral("Excel试题"));
 
-        const SharedState& s = run.h.state;
+        const store::SharedState& s = run.h.state;
         QCOMPARE(s.paperConfig.SCNo, qint16(2));
         QCOMPARE(s.paperConfig.STNo, qint16(0));
         QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + 5),
@@ -161,32 +161,32 @@ private slots:
         QFETCH(QString, caption);
         ExamRun run(examMode);
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         const QDateTime start = run.h.clock.now();
 
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         QVERIFY(s.CountdownStarted);
         QCOMPARE(s.StartTime, start);
         QCOMPARE(s.ClockNow, start);
-        QVERIFY(w->Tmr1->isActive());
-        QCOMPARE(w->Tmr1->interval(), 1000);
-        QCOMPARE(w->CmdBasic->text(), caption);
-        QCOMPARE(platform::caption(w->Label3), QString());
+        QVERIFY(control<QTimer>(w, "Tmr1")->isActive());
+        QCOMPARE(control<QTimer>(w, "Tmr1")->interval(), 1000);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), caption);
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label3")), QString());
         QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
         QVERIFY(!w->isVisible());
 
         // The clock keeps running while the window is hidden.
         run.h.clock.advance(125);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         QCOMPARE(s.ClockNow, start.addSecs(125));
 
         run.h.windows.hide(QStringLiteral("Frm_Basic"));
         run.h.windows.show(QStringLiteral("Frm_Exam"));
         run.h.clock.advance(10);
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         QCOMPARE(s.StartTime, start);
         QCOMPARE(s.ClockNow, start.addSecs(125));
-        QCOMPARE(w->CmdBasic->text(), caption);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), caption);
         QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
         QVERIFY(!w->isVisible());
     }
@@ -215,11 +215,11 @@ private slots:
         QFETCH(QString, caption);
         ExamRun run(examMode, countUp);
         Frm_Exam* w = run.show();
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         run.h.clock.advance(elapsed);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         run.h.clock.advance(1);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(run.h.state.ClockNow, run.h.clock.now());
         QVERIFY(platform::hasStrippedButtons(w));
@@ -231,20 +231,19 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         // Keys: 10001 A, 10002 B, 20001 AB, 30001 Y, 40001 答案1.
         s.ChoiceMasks = {1, 1, 3, 1};
         s.FillAnswers[4] = QStringLiteral(" 答案1 ");
 
         run.h.dialogs.queueAnswer(platform::Answer::No);
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QCOMPARE(run.h.dialogs.boxes.size(), 1);
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.text, QStringLiteral("你确定要结束考试，是吗？"));
         QCOMPARE(box.title, QStringLiteral("确定是否结束考试"));
         QCOMPARE(box.icon, platform::Icon::Warning);
         QCOMPARE(box.buttons, platform::Buttons::YesNo);
-        QCOMPARE(w->X, platform::Answer::No);
         QVERIFY(w->isVisible());
         QVERIFY(!run.h.windows.hasEnded());
         QVERIFY(s.cnBank);
@@ -254,7 +253,7 @@ private slots:
         s.FillAnswers[4] = QStringLiteral("答案2");
         run.h.clock.advance(3725);
         run.h.dialogs.queueAnswer(platform::Answer::Yes);
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.h.windows.exitCode(), 0);
         QVERIFY(!s.cnBank);
@@ -273,7 +272,7 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         s.ChoiceMasks[0] = 1;
         const QString blocker = run.h.dir.filePath(QStringLiteral("plain-file"));
         QFile f(blocker);
@@ -281,7 +280,7 @@ private slots:
         f.close();
         s.settings.resultsDir = blocker + QStringLiteral("/考试结果");
 
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.icon, platform::Icon::Error);
         QCOMPARE(box.buttons, platform::Buttons::Ok);
@@ -295,7 +294,7 @@ private slots:
         QCOMPARE(s.ChoiceMasks[0], quint8(1));
 
         s.settings.resultsDir = run.h.resultsDir();
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.storedRows().size(), 1);
     }
@@ -304,7 +303,7 @@ private slots:
     {
         ExamRun run(false);
         Frm_Exam* w = run.show();
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QVERIFY(run.h.dialogs.boxes.isEmpty());
         QVERIFY(QDir(run.h.resultsDir())
@@ -327,8 +326,7 @@ private slots:
 #else
         ExamRun run;
         Frm_Exam* w = run.show();
-        QCOMPARE(w->OperatorNo, 0);
-        w->MnuWord->trigger();
+        control<QAction>(w, "MnuWord")->trigger();
         const auto& box = run.h.dialogs.last();
         QVERIFY2(box.text.startsWith(QStringLiteral("无法启动Word")), qPrintable(box.text));
         QVERIFY(box.text.contains(Frm_Exam::wordCommandLine(0)));

@@ -35,7 +35,7 @@ public:
     {
         state.settings.programDir = dir.path();
         QFile::copy(templateBank(), state.bankPath());
-        LoadConfiguration(state);
+        store::LoadConfiguration(state);
     }
 
     // The bank is built once (hashing its passwords takes a while) and copied for every case.
@@ -58,9 +58,9 @@ public:
     // The accounts as the file holds them, read by a connection of its own.
     QList<Row> rows() const
     {
-        Connection c(state.bankPath(), state.settings.dbPassword);
-        Statement st(c, "SELECT userid, UserName, userpassword, Faculty FROM UserEdit "
-                        "ORDER BY rowid");
+        store::Connection c(state.bankPath(), state.settings.dbPassword);
+        store::Statement st(c, "SELECT userid, UserName, userpassword, Faculty FROM UserEdit "
+                               "ORDER BY rowid");
         QList<Row> result;
         while (st.step())
             result.append({st.column(0).toLongLong(), st.column(1).toString(),
@@ -69,7 +69,7 @@ public:
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    store::SharedState state;
     AccountBook book{state};
 };
 
@@ -132,10 +132,10 @@ private slots:
         QCOMPARE(rows[5].faculty, QString("操作员"));
         QVERIFY(!rows[5].password.contains("Geheim"));
         QVERIFY(rows[5].password.startsWith("$argon2id$"));
-        QVERIFY(PasswordHash::verify(rows[5].password, "Geheim 1"));
-        QVERIFY(!PasswordHash::verify(rows[5].password, "geheim 1"));
-        QVERIFY(PasswordHash::verify(rows[6].password, ""));
-        QVERIFY(!PasswordHash::verify(rows[6].password, " "));
+        QVERIFY(store::PasswordHash::verify(rows[5].password, "Geheim 1"));
+        QVERIFY(!store::PasswordHash::verify(rows[5].password, "geheim 1"));
+        QVERIFY(store::PasswordHash::verify(rows[6].password, ""));
+        QVERIFY(!store::PasswordHash::verify(rows[6].password, " "));
         QCOMPARE(f.state.UserCount, 7);
         QCOMPARE(f.book.names().size(), 7);
     }
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(idsOf(rows), QList<qlonglong>({1, 2, 3, 4}));
         QCOMPARE(f.state.UserCount, 4);
         QCOMPARE(f.state.rsUsers.recordCount(), 4);
-        QVERIFY(PasswordHash::verify(rows[3].password, position == 5 ? "p2" : "p3"));
+        QVERIFY(store::PasswordHash::verify(rows[3].password, position == 5 ? "p2" : "p3"));
     }
 
     void guestAndOwnAccountAreRefused_data()
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(f.book.changePassword(position, oldPassword, entry1, entry2), result);
         const QString stored = f.rows()[position - 1].password;
         QVERIFY(!stored.isEmpty());
-        QVERIFY(PasswordHash::verify(stored, works));
+        QVERIFY(store::PasswordHash::verify(stored, works));
         if (!works.isEmpty())
             QVERIFY(!stored.contains(works));
     }
@@ -241,12 +241,12 @@ private slots:
     {
         AccountsFixture f;
         {
-            Connection c(f.state.bankPath(), f.state.settings.dbPassword);
+            store::Connection c(f.state.bankPath(), f.state.settings.dbPassword);
             c.execute("UPDATE UserEdit SET userpassword=NULL WHERE UserName='op3'", {});
         }
         f.book.names();
         QCOMPARE(f.book.changePassword(5, "", "neu", "neu"), PasswordChange::Changed);
-        QVERIFY(PasswordHash::verify(f.rows()[4].password, "neu"));
+        QVERIFY(store::PasswordHash::verify(f.rows()[4].password, "neu"));
     }
 
     void texts()

@@ -29,8 +29,8 @@ struct StoredPaper
 
 StoredPaper storedPaper(const TestHarness& h)
 {
-    Connection c(h.state.bankPath(), h.state.settings.dbPassword);
-    Statement st(c, QStringLiteral("SELECT SCNo, SMNo, SJNo, KeyDisp FROM paper"));
+    store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+    store::Statement st(c, QStringLiteral("SELECT SCNo, SMNo, SJNo, KeyDisp FROM paper"));
     if (!st.step())
         return {-1, -1, -1, -1};
     return {st.column(0).toLongLong(), st.column(1).toLongLong(), st.column(2).toLongLong(),

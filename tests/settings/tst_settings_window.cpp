@@ -34,8 +34,9 @@ struct Account
 
 QList<Account> storedAccounts(const TestHarness& h)
 {
-    Connection c(h.state.bankPath(), h.state.settings.dbPassword);
-    Statement st(c, "SELECT userid, UserName, userpassword, Faculty FROM UserEdit ORDER BY rowid");
+    store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+    store::Statement st(
+        c, "SELECT userid, UserName, userpassword, Faculty FROM UserEdit ORDER BY rowid");
     QList<Account> rows;
     while (st.step())
         rows.append({st.column(0).toLongLong(), st.column(1).toString(), st.column(2).toString(),
@@ -393,7 +394,7 @@ private slots:
         QCOMPARE(rows[4].name, QString("张老师"));
         QCOMPARE(rows[4].faculty, QString("操作员"));
         QVERIFY(!rows[4].password.contains("Pw 1"));
-        QVERIFY(PasswordHash::verify(rows[4].password, "Pw 1"));
+        QVERIFY(store::PasswordHash::verify(rows[4].password, "Pw 1"));
         QCOMPARE(h.state.UserCount, 5);
         QCOMPARE(s.c<QTabWidget>("SST2")->currentIndex(), 0);
         QCOMPARE(s.edit("TxtName")->text(), QString("张老师"));
@@ -466,7 +467,7 @@ private slots:
         const QList<Account> rows = storedAccounts(h);
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[4].name, name);
-        QVERIFY(PasswordHash::verify(rows[4].password, ""));
+        QVERIFY(store::PasswordHash::verify(rows[4].password, ""));
     }
 
     void deleteAMiddleAccount()
@@ -588,7 +589,7 @@ private slots:
         QCOMPARE(s.edit("TxtPwd1")->text(), QString("op 1"));
         QCOMPARE(s.edit("TxtPwd2")->text(), QString());
         QCOMPARE(s.edit("TxtPwd3")->text(), QString());
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[2].password, "op 1"));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, "op 1"));
         QVERIFY(s.window()->isVisible());
 
         s.click("CmdPwd"); // the empty text twice: an empty password
@@ -597,8 +598,8 @@ private slots:
         QCOMPARE(h.dialogs.last().icon, Icon::None);
         QVERIFY(!s.window()->isVisible());
         QVERIFY(s.editor()->isEnabled());
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[2].password, ""));
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[1].password, "secret"));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, ""));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[1].password, "secret"));
         QCOMPARE(h.dialogs.boxes.size(), 3);
     }
 
@@ -620,7 +621,7 @@ private slots:
         QVERIFY(h.dialogs.boxes.isEmpty());
         QTest::keyClick(s.c<QPushButton>("CmdPwd"), Qt::Key_Space);
         QCOMPARE(h.dialogs.last().text, QString("密码修改成功"));
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[3].password, "Neu"));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[3].password, "Neu"));
     }
 
     // Deleting an account listed before one's own moves one's own up; the password panel still
@@ -645,8 +646,8 @@ private slots:
         s.edit("TxtPwd3")->setText("anders");
         s.click("CmdPwd");
         QCOMPARE(h.dialogs.last().text, QString("密码修改成功"));
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[2].password, "anders"));
-        QVERIFY(PasswordHash::verify(storedAccounts(h)[1].password, "view"));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, "anders"));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[1].password, "view"));
     }
 };
 

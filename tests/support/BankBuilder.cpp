@@ -1,5 +1,6 @@
 #include "BankBuilder.h"
 
+#include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 
@@ -48,7 +49,7 @@ BankBuilder& BankBuilder::question(int type, int sequence, const QString& key,
         for (int i = 0; i < n; ++i)
             options << QStringLiteral("选项%1%2").arg(QChar(u'A' + i)).arg(sequence);
     }
-    rows.append({BankWriter::questionId(type, sequence), QStringLiteral("第1章"),
+    rows.append({paper::questionIdText(type, sequence), QStringLiteral("第1章"),
                  content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence) : content,
                  key, options});
     return *this;
@@ -63,16 +64,16 @@ BankBuilder& BankBuilder::questions(int type, int count)
 
 QString BankBuilder::build(const QString& folder, const QString& password) const
 {
-    const QString path = BankSchema::filePath(folder);
+    const QString path = store::BankSchema::filePath(folder);
     QFile::remove(path);
-    Connection c(path, password, Connection::Mode::CreateIfMissing);
-    BankSchema::create(c);
-    Transaction t(c);
+    store::Connection c(path, password, store::Connection::Mode::CreateIfMissing);
+    store::BankSchema::create(c);
+    store::Transaction t(c);
     for (int i = 0; i < users.size(); ++i)
-        BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
     for (const auto& q : rows)
-        BankWriter::addQuestion(c, q);
-    BankWriter::setPaper(c, paper, startPassword, keyDisp);
+        store::BankWriter::addQuestion(c, q);
+    store::BankWriter::setPaper(c, paper, startPassword, keyDisp);
     t.commit();
     return path;
 }

@@ -2,10 +2,10 @@
 #include "answering/AnsweringWindows.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/Context.h"
-#include "app/WindowRegistry.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
+#include "forms/Context.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::setUpChineseInterface(app);
 
-    SharedState state;
+    store::SharedState state;
     state.settings = cl.settings;
     platform::QtDialogs dialogs;
     app.setDialogs(&dialogs);

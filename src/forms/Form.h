@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
-// Base of every window. The registry creates a form and runs load() before its first showing;
-// activated() runs from the window's activation event.
+namespace paper {
+class CountdownCaption;
+}
+
+// Base of every window. The registry creates a form and runs load() before its first showing.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -16,9 +19,10 @@ public:
     const QString& formName() const { return m_name; }
 
 protected:
-    virtual void activated() {}
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // One tick of a countdown on the shared state: the caption for now, from the start of the
+    // run and the clock's previous tick.
+    QString tickCountdown(paper::CountdownCaption& caption);
 
     Context& ctx;
 

@@ -1,7 +1,10 @@
 #include "Form.h"
 
 #include "WindowRegistry.h"
+#include "paper/CountdownCaption.h"
+#include "platform/Clock.h"
 #include "platform/WindowStyle.h"
+#include "store/SharedState.h"
 
 #include <QCloseEvent>
 
@@ -11,11 +14,14 @@ Form::Form(Context& context, const QString& name) : QWidget(nullptr), ctx(contex
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-bool Form::event(QEvent* e)
+QString Form::tickCountdown(paper::CountdownCaption& caption)
 {
-    if (e->type() == QEvent::WindowActivate)
-        activated();
-    return QWidget::event(e);
+    store::SharedState& s = ctx.state;
+    const store::PaperConfig& c = s.paperConfig;
+    const paper::CountdownFacts facts{
+        s.StartTime,           s.DurationText,         c.JSsj, c.ZFjs, c.LxKs,
+        s.candidate.StudentNo, s.candidate.StudentName};
+    return caption.tick(facts, s.ClockNow, ctx.clock.now());
 }
 
 void Form::closeEvent(QCloseEvent* e)
