@@ -61,7 +61,7 @@ AccountPanel::AccountPanel(Context& context, QWidget* parent)
 
     connect(SST2, &QTabWidget::currentChanged, this, [this] {
         if (!m_refreshing)
-            RefreshAccountLists();
+            refreshAccountLists();
     });
 }
 
@@ -105,7 +105,7 @@ QWidget* AccountPanel::buildAddTab()
     layout->addLayout(buttonRow(CmdAddUser, cancelButton(0)));
 
     connect(TxtName, &QLineEdit::returnPressed, this, [this] { CmdAddUser->setFocus(); });
-    connect(CmdAddUser, &QPushButton::clicked, this, &AccountPanel::CmdAddUser_Click);
+    connect(CmdAddUser, &QPushButton::clicked, this, &AccountPanel::onCmdAddUserClick);
     return tab;
 }
 
@@ -128,9 +128,9 @@ QWidget* AccountPanel::buildDeleteTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdDelUser, cancelButton(1)));
 
-    connect(CboName1, &QComboBox::currentIndexChanged, this, &AccountPanel::CboName1_Update);
-    connect(CboName1, &QComboBox::editTextChanged, this, &AccountPanel::CboName1_Update);
-    connect(CmdDelUser, &QPushButton::clicked, this, &AccountPanel::CmdDelUser_Click);
+    connect(CboName1, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName1);
+    connect(CboName1, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName1);
+    connect(CmdDelUser, &QPushButton::clicked, this, &AccountPanel::onCmdDelUserClick);
     return tab;
 }
 
@@ -163,9 +163,9 @@ QWidget* AccountPanel::buildLevelTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdFaculty, cancelButton(2)));
 
-    connect(CboName2, &QComboBox::currentIndexChanged, this, &AccountPanel::CboName2_Update);
-    connect(CboName2, &QComboBox::editTextChanged, this, &AccountPanel::CboName2_Update);
-    connect(CmdFaculty, &QPushButton::clicked, this, &AccountPanel::CmdFaculty_Click);
+    connect(CboName2, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName2);
+    connect(CboName2, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName2);
+    connect(CmdFaculty, &QPushButton::clicked, this, &AccountPanel::onCmdFacultyClick);
     return tab;
 }
 
@@ -182,10 +182,10 @@ void AccountPanel::setUp(int tab)
     m_refreshing = true;
     SST2->setCurrentIndex(tab);
     m_refreshing = false;
-    RefreshAccountLists();
+    refreshAccountLists();
 }
 
-void AccountPanel::RefreshAccountLists()
+void AccountPanel::refreshAccountLists()
 {
     m_refreshing = true;
     const QStringList names = m_book.names();
@@ -198,8 +198,8 @@ void AccountPanel::RefreshAccountLists()
     }
     TxtName->setText(AccountTexts::kNameHint);
     m_refreshing = false;
-    CboName1_Update();
-    CboName2_Update();
+    updateCboName1();
+    updateCboName2();
 }
 
 // The chosen entry's place in the accounts; a list that shows a text which is not a chosen entry
@@ -212,7 +212,7 @@ int AccountPanel::positionOf(const QComboBox* list) const
     return 1;
 }
 
-void AccountPanel::CboName1_Update()
+void AccountPanel::updateCboName1()
 {
     if (m_refreshing)
         return;
@@ -226,7 +226,7 @@ void AccountPanel::CboName1_Update()
     CmdDelUser->setEnabled(account.name != AccountTexts::kGuest);
 }
 
-void AccountPanel::CboName2_Update()
+void AccountPanel::updateCboName2()
 {
     if (m_refreshing)
         return;
@@ -243,7 +243,7 @@ void AccountPanel::CboName2_Update()
         option->setEnabled(changeable);
 }
 
-void AccountPanel::CmdAddUser_Click()
+void AccountPanel::onCmdAddUserClick()
 {
     const QString name = TxtName->text();
     switch (m_book.checkNewName(name)) {
@@ -286,7 +286,7 @@ void AccountPanel::CmdAddUser_Click()
                             QStringLiteral("增加用户完毕"), Icon::None, Buttons::Ok);
 }
 
-void AccountPanel::CmdDelUser_Click()
+void AccountPanel::onCmdDelUserClick()
 {
     store::SharedState& s = ctx.state;
     const int position = positionOf(CboName1);
@@ -307,10 +307,10 @@ void AccountPanel::CmdDelUser_Click()
         --s.LoginIndex;
     ctx.dialogs.message(QStringLiteral("成功删除用户！"), QStringLiteral("删除成功"), Icon::None,
                         Buttons::Ok);
-    RefreshAccountLists();
+    refreshAccountLists();
 }
 
-void AccountPanel::CmdFaculty_Click()
+void AccountPanel::onCmdFacultyClick()
 {
     const QString level =
         AccountTexts::levelName(m_levels->checkedId() < 0 ? 0 : m_levels->checkedId());
@@ -329,5 +329,5 @@ void AccountPanel::CmdFaculty_Click()
     }
     ctx.dialogs.message(QStringLiteral("成功修改用户权限！"), QStringLiteral("权限修改成功"),
                         Icon::None, Buttons::Ok);
-    RefreshAccountLists();
+    refreshAccountLists();
 }

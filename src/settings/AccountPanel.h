@@ -37,13 +37,13 @@ private:
     QWidget* buildLevelTab();
     QPushButton* cancelButton(int index);
 
-    void RefreshAccountLists();
-    void CboName1_Update();
-    void CboName2_Update();
+    void refreshAccountLists();
+    void updateCboName1();
+    void updateCboName2();
     int positionOf(const QComboBox* list) const;
-    void CmdAddUser_Click();
-    void CmdDelUser_Click();
-    void CmdFaculty_Click();
+    void onCmdAddUserClick();
+    void onCmdDelUserClick();
+    void onCmdFacultyClick();
 
     Context& ctx;
     AccountBook m_book;

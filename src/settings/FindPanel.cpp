@@ -108,11 +108,11 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     layout->addLayout(buttons);
 
     connect(TxtQuery, &QLineEdit::returnPressed, this, [this] { CmdFind->setFocus(); });
-    connect(CmdFind, &QPushButton::clicked, this, &FindPanel::CmdFind_Click);
+    connect(CmdFind, &QPushButton::clicked, this, &FindPanel::onCmdFindClick);
     connect(CmdBack, &QPushButton::clicked, this, &FindPanel::closeRequested);
-    connect(CmdReplace1, &QPushButton::clicked, this, &FindPanel::CmdReplace1_Click);
-    connect(CmdReplace2, &QPushButton::clicked, this, &FindPanel::CmdReplace2_Click);
-    connect(CmdReplace3, &QPushButton::clicked, this, &FindPanel::CmdReplace3_Click);
+    connect(CmdReplace1, &QPushButton::clicked, this, &FindPanel::onCmdReplace1Click);
+    connect(CmdReplace2, &QPushButton::clicked, this, &FindPanel::onCmdReplace2Click);
+    connect(CmdReplace3, &QPushButton::clicked, this, &FindPanel::onCmdReplace3Click);
 }
 
 QuestionGridEditor* FindPanel::editor() const
@@ -176,7 +176,7 @@ bool FindPanel::onLastMatch(QuestionGridEditor* e) const
 
 // Searches from the grid's current cell. A search that continues from the match it found last
 // starts after it; any other starts at the current cell itself.
-void FindPanel::FindInGrid(QuestionGridEditor* e, bool afterCurrent)
+void FindPanel::findInGrid(QuestionGridEditor* e, bool afterCurrent)
 {
     const GridSearch::Grid grid{e->gridRows(), e->gridCols(),
                                 [e](int row, int col) { return e->gridText(row, col); }};
@@ -196,10 +196,10 @@ void FindPanel::notFound()
     TxtQuery->setFocus();
 }
 
-void FindPanel::CmdFind_Click()
+void FindPanel::onCmdFindClick()
 {
     if (QuestionGridEditor* e = editorShowingScope())
-        FindInGrid(e, onLastMatch(e));
+        findInGrid(e, onLastMatch(e));
 }
 
 bool FindPanel::mayReplace(QuestionGridEditor* e)
@@ -218,7 +218,7 @@ bool FindPanel::mayReplace(QuestionGridEditor* e)
     return true;
 }
 
-void FindPanel::CmdReplace1_Click()
+void FindPanel::onCmdReplace1Click()
 {
     QuestionGridEditor* e = editor();
     if (e && !e->canEditQuestions()) {
@@ -235,7 +235,7 @@ void FindPanel::CmdReplace1_Click()
 
 // Replaces the match the grid stands on and finds the next one; when the grid stands on no
 // match, only finds.
-void FindPanel::CmdReplace2_Click()
+void FindPanel::onCmdReplace2Click()
 {
     QuestionGridEditor* e = editorShowingScope();
     if (!e || !mayReplace(e))
@@ -244,16 +244,16 @@ void FindPanel::CmdReplace2_Click()
     const int row = e->gridCurrentRow();
     const int col = e->gridCurrentCol();
     if (!onLastMatch(e) || !GridSearch::matches(e->gridText(row, col), o)) {
-        FindInGrid(e, false);
+        findInGrid(e, false);
         return;
     }
     const QString text = GridSearch::replaced(e->gridText(row, col), o, TxtReplace->text());
     if (!e->writeCells({{row, col, text}}))
         return;
-    FindInGrid(e, true);
+    findInGrid(e, true);
 }
 
-void FindPanel::CmdReplace3_Click()
+void FindPanel::onCmdReplace3Click()
 {
     QuestionGridEditor* e = editorShowingScope();
     if (!e || !mayReplace(e))

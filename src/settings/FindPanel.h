@@ -36,13 +36,13 @@ private:
     QuestionGridEditor* editorShowingScope();
     bool mayReplace(QuestionGridEditor* editor);
     bool onLastMatch(QuestionGridEditor* editor) const;
-    void FindInGrid(QuestionGridEditor* editor, bool afterCurrent);
+    void findInGrid(QuestionGridEditor* editor, bool afterCurrent);
     void notFound();
 
-    void CmdFind_Click();
-    void CmdReplace1_Click();
-    void CmdReplace2_Click();
-    void CmdReplace3_Click();
+    void onCmdFindClick();
+    void onCmdReplace1Click();
+    void onCmdReplace2Click();
+    void onCmdReplace3Click();
 
     Context& ctx;
     struct Match

@@ -60,7 +60,7 @@ PasswordPanel::PasswordPanel(Context& context, QWidget* parent)
     connect(TxtPwd1, &QLineEdit::returnPressed, this, [this] { TxtPwd2->setFocus(); });
     connect(TxtPwd2, &QLineEdit::returnPressed, this, [this] { TxtPwd3->setFocus(); });
     connect(TxtPwd3, &QLineEdit::returnPressed, this, [this] { CmdPwd->setFocus(); });
-    connect(CmdPwd, &QPushButton::clicked, this, &PasswordPanel::CmdPwd_Click);
+    connect(CmdPwd, &QPushButton::clicked, this, &PasswordPanel::onCmdPwdClick);
     connect(CmdUserCancel_3, &QPushButton::clicked, this, &PasswordPanel::closeRequested);
 }
 
@@ -94,7 +94,7 @@ int PasswordPanel::loggedInPosition()
     return named > 0 ? named : listed;
 }
 
-void PasswordPanel::CmdPwd_Click()
+void PasswordPanel::onCmdPwdClick()
 {
     switch (m_book.changePassword(loggedInPosition(), TxtPwd1->text(), TxtPwd2->text(),
                                   TxtPwd3->text())) {

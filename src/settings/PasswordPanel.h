@@ -29,7 +29,7 @@ protected:
 
 private:
     int loggedInPosition();
-    void CmdPwd_Click();
+    void onCmdPwdClick();
 
     Context& ctx;
     AccountBook m_book;
