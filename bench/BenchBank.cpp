@@ -1,5 +1,6 @@
 #include "BenchBank.h"
 
+#include "BankInit.h"
 #include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/BankWriter.h"
@@ -37,13 +38,10 @@ void build(const QString& dir)
                     QString::fromUtf8(keys[type - 1]), options});
         }
     }
-    store::PaperConfig p;
-    p.Biaoti = QStringLiteral("基准测试");
+    // The sample course's paper with 25 questions of each type, one point each.
+    store::PaperConfig p = BankInit::defaultPaper();
     p.SCNo = p.SMNo = p.SJNo = p.STNo = 25;
-    p.ZNo = 3;
     p.SCfs = p.SMfs = p.SJfs = p.STfs = 1;
-    p.JSsj = 90;
-    p.LxKs = true;
     store::BankWriter::setPaper(c, p, QStringLiteral("bench"), false);
     t.commit();
 }

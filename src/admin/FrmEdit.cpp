@@ -102,11 +102,9 @@ Frm_Edit::Frm_Edit(Context& context) : Form(context, QStringLiteral("Frm_Edit"))
     connect(MFGList, &QuestionGrid::cellDoubleClicked, this,
             [this] { openCellEditor(Trigger::DoubleClick); });
     // Moving through the grid with the keyboard shows the full text of the cell reached.
-    connect(MFGList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (m_filling || MFGList->currentRow() < 1)
-            return;
+    connect(MFGList, &QuestionGrid::movedByKeyboard, this, [this] {
         Txt1[size_t(SST1->currentIndex())]->setText(QString::number(MFGList->currentRow()));
-        copyToTabFields(MFGList->text(MFGList->currentRow(), MFGList->currentCol()));
+        copyToTabFields(currentCellText());
     });
 }
 
@@ -202,36 +200,34 @@ void Frm_Edit::load()
 
 // ---- activation -------------------------------------------------------------------------------
 
+// The editor becomes active anew when it is shown (the first time and after a new login), when
+// the settings window enables it again, and when it takes over from another window of the
+// program; coming back from one of its own message boxes is no new activation.
 void Frm_Edit::showEvent(QShowEvent* event)
 {
-    m_activationPending = true;
     Form::showEvent(event);
-    if (isActiveWindow())
-        activated();
+    m_activationPending = true;
+    activated();
 }
 
 void Frm_Edit::changeEvent(QEvent* event)
 {
-    // Enabled again by the settings window: it hands the focus back.
+    Form::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible()) {
         m_activationPending = true;
-        if (isActiveWindow())
-            activated();
+        activated();
     }
-    Form::changeEvent(event);
 }
 
 bool Frm_Edit::event(QEvent* e)
 {
-    // Another window of the program taking over makes the next activation a real one; a message
-    // box of this window does not.
     if (e->type() == QEvent::WindowDeactivate) {
         QWidget* active = QApplication::activeWindow();
         if (active && active != this && qobject_cast<Form*>(active))
             m_activationPending = true;
-    }
-    if (e->type() == QEvent::WindowActivate)
+    } else if (e->type() == QEvent::WindowActivate) {
         activated();
+    }
     return Form::event(e);
 }
 
@@ -248,7 +244,7 @@ void Frm_Edit::activated()
     if (SST1->currentIndex() != 0)
         SST1->setCurrentIndex(0); // the tab change refills the single-choice grid
     Txt1[0]->setText(QStringLiteral("1"));
-    Txt2[0]->setText(MFGList->text(MFGList->currentRow(), MFGList->currentCol()));
+    Txt2[0]->setText(currentCellText());
 }
 
 void Frm_Edit::applyPermissions()
@@ -259,6 +255,7 @@ void Frm_Edit::applyPermissions()
         b->setEnabled(edit);
     for (QAction* a : {MnuRDelete, MnuRInsert->menuAction(), MnuRModify, MnuPaper})
         a->setEnabled(edit);
+    MnuRInsert->setEnabled(edit);
     for (QAction* a : {MnuAddUser, MnuUserF, MnuDelUser})
         a->setEnabled(accounts);
 }
@@ -289,12 +286,10 @@ void Frm_Edit::fillGrid(int type)
         shading.oddRows = palette().color(QPalette::Base);
         shading.evenRows = palette().color(QPalette::Button);
     }
-    m_filling = true;
     MFGList->questions()->fill(&s.rsSubjects, type, QuestionBankEdits::offset(s, type),
                                QuestionBankEdits::count(s, type), shading);
     MFGList->setColumnWidthsTwips(QuestionGridLayout::columnWidths(type, MFGList->widthTwips()));
     MFGList->setCurrentCell(1, 1);
-    m_filling = false;
 }
 
 void Frm_Edit::FillSCGrid()
@@ -336,7 +331,7 @@ void Frm_Edit::selectFirstCell()
     MFGList->setTopRow(1);
     MFGList->selectCells(1, 1, 1, 1);
     Txt1[tab]->setText(QStringLiteral("1"));
-    Txt2[tab]->setText(MFGList->text(1, 1));
+    Txt2[tab]->setText(currentCellText());
 }
 
 void Frm_Edit::selectLastRow()
@@ -348,6 +343,14 @@ void Frm_Edit::selectLastRow()
     }
     PressRow = last;
     ReleaseRow = last;
+    Txt1[size_t(SST1->currentIndex())]->setText(last >= 1 ? QString::number(last) : QString());
+    copyToTabFields(currentCellText());
+}
+
+QString Frm_Edit::currentCellText() const
+{
+    return MFGList->currentRow() >= 1 ? MFGList->text(MFGList->currentRow(), MFGList->currentCol())
+                                      : QString();
 }
 
 void Frm_Edit::copyToTabFields(const QString& text)
@@ -539,7 +542,7 @@ void Frm_Edit::gridPressed()
 void Frm_Edit::gridReleased()
 {
     ReleaseRow = MFGList->currentRow();
-    copyToTabFields(MFGList->text(MFGList->currentRow(), MFGList->currentCol()));
+    copyToTabFields(currentCellText());
 }
 
 void Frm_Edit::openCellEditor(Trigger trigger, const QString& text, int tab)
@@ -597,7 +600,7 @@ void Frm_Edit::commitCellEdit()
     } catch (const store::StoreError& error) {
         // The grid reads the stored value again.
         MFGList->viewport()->update();
-        copyToTabFields(MFGList->text(MFGList->currentRow(), MFGList->currentCol()));
+        copyToTabFields(currentCellText());
         reportRefusal(QStringLiteral("修改没有保存"), error.message());
     }
     m_committing = false;

@@ -54,7 +54,6 @@ public slots:
     void openSettings(int panel);
 
 protected:
-    void activated();
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -63,6 +62,8 @@ protected:
 
 private:
     enum class Trigger { Character, Enter, DoubleClick, TabField };
+
+    void activated(); // the steps each activation runs
 
     void buildMenus();
     void buildTabs();
@@ -76,6 +77,7 @@ private:
     void selectLastRow();
     void showRowAndCell(int tab, int row, int col);
     void copyToTabFields(const QString& text);
+    QString currentCellText() const; // empty when the grid has no data cell
 
     void gridPressed();
     void gridReleased();
@@ -124,5 +126,4 @@ private:
     int m_editType = 1; // the question type the cell editor was opened on
     bool m_committing = false;
     bool m_activationPending = false;
-    bool m_filling = false;
 };

@@ -12,8 +12,9 @@ struct SharedState;
 // the counts of the shared state. Grid row r of a type is the question at record position
 // offset(type) + r; grid column c is the field with ordinal c.
 //
-// Every change runs in one transaction and ends with a requery. When the bank refuses it, the
-// change throws store::StoreError and leaves the file, the recordset and the counts as they were.
+// Every change runs in one transaction, after which the recordset lists the bank as the whole-bank
+// query reads it. When the bank refuses a change, it throws store::StoreError and leaves the file,
+// the recordset and the counts as they were.
 namespace QuestionBankEdits {
 
 constexpr int kMaxSequence = 9999; // sequence numbers have four digits

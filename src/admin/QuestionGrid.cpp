@@ -207,7 +207,10 @@ void QuestionGrid::keyPressEvent(QKeyEvent* event)
         emit characterTyped(text);
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid())
+        emit movedByKeyboard();
 }
 
 void QuestionGrid::inputMethodEvent(QInputMethodEvent* event)

@@ -47,6 +47,7 @@ signals:
     void characterTyped(const QString& text);
     void enterPressed();
     void cellDoubleClicked();
+    void movedByKeyboard(); // the current cell moved by a key
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

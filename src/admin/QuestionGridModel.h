@@ -25,7 +25,8 @@ public:
         QColor evenRows; // rows 2, 4, 6 ...
     };
 
-    void fill(const store::Recordset* questions, int type, int offset, int count, const Shading& shading);
+    void fill(const store::Recordset* questions, int type, int offset, int count,
+              const Shading& shading);
     int type() const { return m_type; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
-    registerAdminWindows(windows);
     registerSettingsWindows(windows);
+    registerAdminWindows(windows);
     QObject::connect(&windows, &WindowRegistry::programEnded, &app,
                      [](int code) { QCoreApplication::exit(code); });
 

@@ -62,6 +62,11 @@ public:
     // counted afresh at once: the following records move up by one.
     void deleteCurrent();
     void requery(); // runs the query again; a pending change is written first
+    // Reads the records at positions first..last afresh from the file, each by its row identity,
+    // after statements on the connection changed them directly. Their positions stay as they
+    // are, so the caller keeps to changes that leave the query's order alone. A pending change is
+    // written first.
+    void resync(int first, int last);
     const QString& table() const { return m_table; }
 
 private:

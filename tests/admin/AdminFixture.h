@@ -54,7 +54,8 @@ public:
     {
         QWidget* w = h.windows.find(window);
         QVERIFY(w);
-        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
     QComboBox* names() const { return h.control<QComboBox>("Frm_Access", "CboName"); }

@@ -40,7 +40,7 @@ struct LoadedBank
     {
         store::Connection c(state.bankPath(), state.settings.dbPassword);
         store::Statement st(c, "SELECT subjectid FROM subjects WHERE substr(subjectid,1,1)=?1 "
-                        "ORDER BY subjectid");
+                               "ORDER BY subjectid");
         st.bind(1, QString::number(type));
         QStringList out;
         while (st.step())
@@ -51,7 +51,7 @@ struct LoadedBank
     {
         store::Connection c(state.bankPath(), state.settings.dbPassword);
         store::Statement st(c, "SELECT Content FROM subjects WHERE substr(subjectid,1,1)=?1 "
-                        "ORDER BY subjectid");
+                               "ORDER BY subjectid");
         st.bind(1, QString::number(type));
         QStringList out;
         while (st.step())
@@ -279,6 +279,48 @@ private slots:
         }
     }
 
+    // Questions stored in the file in descending order, and numbers with gaps (a bank written by
+    // other means): the renumbering still ends with 1..count in the old order.
+    void deleteRenumbersWhateverTheFileOrder_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("remaining");
+        QTest::newRow("stored backwards")
+            << QList<int>{8, 7, 6, 5, 4, 3, 2, 1} << 2 << 3 << QList<int>{1, 4, 5, 6, 7, 8};
+        QTest::newRow("numbers with gaps")
+            << QList<int>{1, 2, 5, 9, 12} << 1 << 1 << QList<int>{2, 5, 9, 12};
+        QTest::newRow("gap after the block")
+            << QList<int>{1, 2, 3, 7, 8} << 2 << 2 << QList<int>{1, 3, 7, 8};
+    }
+    void deleteRenumbersWhateverTheFileOrder()
+    {
+        QFETCH(QList<int>, numbers);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<int>, remaining);
+        BankBuilder bank;
+        bank.questions(1, 2);
+        for (int n : numbers)
+            bank.question(3, n, "Y", QStringLiteral("判断%1").arg(n));
+        bank.questions(4, 1);
+        LoadedBank b(bank);
+        QuestionBankEdits::deleteRows(b.state, 3, first, last);
+        QStringList contents, ids;
+        for (int i = 0; i < remaining.size(); ++i) {
+            contents << QStringLiteral("判断%1").arg(remaining[i]);
+            ids << QStringLiteral("3%1").arg(i + 1, 4, 10, QChar('0'));
+        }
+        QCOMPARE(b.contents(3), contents);
+        QCOMPARE(b.ids(3), ids);
+        QCOMPARE(int(b.state.SJCount), remaining.size());
+        for (int i = 0; i < remaining.size(); ++i) {
+            b.state.rsSubjects.setAbsolutePosition(2 + i + 1);
+            QCOMPARE(b.state.rsSubjects.text("subjectid"), ids[i]);
+        }
+    }
+
     void writeCellsStoresTextsInOneGo()
     {
         LoadedBank b(smallBank());
@@ -322,15 +364,16 @@ private slots:
         b.exec("CREATE TRIGGER refuse_renumber BEFORE UPDATE OF subjectid ON subjects "
                "WHEN OLD.subjectid='30009' BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-        QVERIFY_THROWS_EXCEPTION(
-            store::StoreError, QuestionBankEdits::writeCells(b.state, 1, {{1, 2, "好"}, {2, 2, "坏"}}));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, QuestionBankEdits::writeCells(
+                                                        b.state, 1, {{1, 2, "好"}, {2, 2, "坏"}}));
         QCOMPARE(b.field("10001", "Content"), QVariant("题目1-1"));
         b.state.rsSubjects.setAbsolutePosition(1);
         QCOMPARE(b.state.rsSubjects.text("Content"), QString("题目1-1"));
         QVERIFY(!b.state.rsSubjects.hasPendingChange());
 
         // The renumbering of question 9 fails: the deletion of rows 2 to 3 is undone too.
-        QVERIFY_THROWS_EXCEPTION(store::StoreError, QuestionBankEdits::deleteRows(b.state, 3, 2, 3));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 QuestionBankEdits::deleteRows(b.state, 3, 2, 3));
         QCOMPARE(int(b.state.SJCount), 10);
         QCOMPARE(b.contents(3), range("题目3-", 1, 10));
         QCOMPARE(b.state.rsSubjects.recordCount(), 19);

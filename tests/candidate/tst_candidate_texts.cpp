@@ -1,3 +1,4 @@
+#include "BankInit.h"
 #include "candidate/CandidateTexts.h"
 #include "store/SharedState.h"
 
@@ -9,19 +10,15 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-// 5 single-choice and 20 multiple-choice questions: one needs the space, one does not.
+// The sample course's paper with 5 single-choice and 20 multiple-choice questions: one needs
+// the space, one does not.
 store::PaperConfig examplePaper()
 {
-    store::PaperConfig p;
-    p.Biaoti = QStringLiteral("计算机应用基础");
-    p.ZNo = 3;
+    store::PaperConfig p = BankInit::defaultPaper();
     p.SCNo = 5;
     p.SMNo = 20;
     p.SJNo = 10;
     p.STNo = 0;
-    p.SCfs = 2;
-    p.SMfs = 3;
-    p.SJfs = 1;
     p.STfs = 4;
     return p;
 }

@@ -1,26 +1,21 @@
 #include "BankBuilder.h"
 
+#include "BankInit.h"
 #include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 
 #include <QFile>
 
-BankBuilder::BankBuilder()
+BankBuilder::BankBuilder() : paper(BankInit::defaultPaper())
 {
+    // The sample course's paper, smaller: 2/1/1/1 questions, two fixed papers.
     paper.Biaoti = QStringLiteral("测试课程");
     paper.SCNo = 2;
     paper.SMNo = 1;
     paper.SJNo = 1;
     paper.STNo = 1;
     paper.ZNo = 2;
-    paper.SCfs = 2;
-    paper.SMfs = 3;
-    paper.SJfs = 1;
-    paper.STfs = 2;
-    paper.ZFjs = false;
-    paper.JSsj = 90;
-    paper.LxKs = true;
     users = {{QStringLiteral("Guest"), QString(), QStringLiteral("一般用户")},
              {QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("管理员")}};
 }
@@ -70,10 +65,12 @@ QString BankBuilder::build(const QString& folder, const QString& password) const
     store::BankSchema::create(c);
     store::Transaction t(c);
     for (int i = 0; i < users.size(); ++i)
-        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty,
+                                   store::PasswordHash::Cost::Minimum);
     for (const auto& q : rows)
         store::BankWriter::addQuestion(c, q);
-    store::BankWriter::setPaper(c, paper, startPassword, keyDisp);
+    store::BankWriter::setPaper(c, paper, startPassword, keyDisp,
+                                store::PasswordHash::Cost::Minimum);
     t.commit();
     return path;
 }

@@ -21,8 +21,8 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
-    registerAdminWindows(windows);
     registerSettingsWindows(windows);
+    registerAdminWindows(windows);
 }
 
 TestHarness::~TestHarness() = default;
