@@ -511,6 +511,13 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
         QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
+        const SheetRows stats = XlsxReader::readSheet(output, 1);
+        QCOMPARE(stats.size(), 2);
+        QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
+                                              "10-19", "20-29", "30-39", "40-49", "50-59", "60-69",
+                                              "70-79", "80-89", "90-99", "100-109"}));
+        QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
+                                              "0", "1", "0", "0", "0", "1", "0", "0"}));
     }
 
     void helpOnEveryLevel_data()
