@@ -1,3 +1,4 @@
+#include "../admin/AdminFixture.h"
 #include "../candidate/CandidateFixture.h"
 #include "BankTool.h"
 #include "ToolIo.h"
@@ -384,6 +385,26 @@ private slots:
         QVERIFY(hash.startsWith("$argon2id$"));
         QVERIFY(store::PasswordHash::verify(hash, "Neu-2"));
         QVERIFY(!store::PasswordHash::verify(hash, "pw 1"));
+    }
+
+    // The way back in when an administrator's password is forgotten: the tool sets a new one and
+    // the program's administrator login accepts it, and only it.
+    void passwdLetsTheAdministratorLogIn()
+    {
+        TestHarness h(adminBank());
+        const Outcome o = runTool({"accounts", "passwd", h.programDir(), "oper"}, {"Neu Pw-3"});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        Admin a(h);
+        a.start();
+        a.login(2, "op 1");
+        QCOMPARE(h.dialogs.boxes.size(), 1);
+        QCOMPARE(h.dialogs.last().text, QString("密码输入错误，请重新输入！"));
+        QVERIFY(!h.windows.isLoaded("Frm_Edit"));
+        h.dialogs.clear();
+        a.login(2, "Neu Pw-3");
+        QVERIFY(h.dialogs.boxes.isEmpty());
+        QCOMPARE(h.state.CurrentFaculty, QString("操作员"));
+        QVERIFY(h.windows.find("Frm_Edit")->isVisible());
     }
 
     // The tool binary reads the start password from standard input; the real start-password
