@@ -30,6 +30,7 @@
 
 Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 {
+    platform::scaleToScreen(this, ctx.state.settings.scale);
     Label1 = named(new QLabel(this), "Label1");
     Label2 = named(new QLabel(this), "Label2");
     Label3 = named(new QLabel(this), "Label3");
@@ -51,15 +52,15 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
     Tmr1->setInterval(1000);
 
     platform::setCaption(Label1, QStringLiteral("Varnelo"));
-    Label1->setFont(platform::pointFont(14, true));
+    Label1->setFont(platform::scaledFont(this, 14, true));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setFont(platform::pointFont(20, true));
+    Label2->setFont(platform::scaledFont(this, 20, true));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
-    Label3->setFont(platform::pointFont(12));
+    Label3->setFont(platform::scaledFont(this, 12));
     Label3->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {CmdBasic, CmdEsc}) {
-        button->setFont(platform::pointFont(12, true));
+        button->setFont(platform::scaledFont(this, 12, true));
         button->setMinimumSize(platform::twipsToPixels(1800, this),
                                platform::twipsToPixels(560, this));
     }
@@ -74,8 +75,10 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(MenuBar);
-    layout->setContentsMargins(36, 24, 36, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(
+        platform::twipsToPixels(540, this), platform::twipsToPixels(360, this),
+        platform::twipsToPixels(540, this), platform::twipsToPixels(240, this));
+    layout->setSpacing(platform::twipsToPixels(240, this));
     layout->addStretch();
     layout->addWidget(Label2);
     layout->addWidget(Label3);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +79,23 @@ private slots:
         QCOMPARE(w->CmdPrevious->text(), QStringLiteral("上一题(&P)"));
         QCOMPARE(w->CmdNext->text(), QStringLiteral("下一题(&N)"));
         QCOMPARE(w->CmdOver->text(), QStringLiteral("查看"));
+    }
+
+    // A scale set for the program enlarges the question window's layout and fonts uniformly.
+    void scaledLayout()
+    {
+        TestHarness h(paperBank(2, 0, 0, 0));
+        h.state.settings.scale = 2;
+        assembleInOrder(h);
+        auto* w = showQuestionWindow(h);
+        QVERIFY(w);
+        const int dpi = w->logicalDpiX();
+        auto px = [dpi](int twips) { return int(std::lround(2.0 * twips * dpi / 1440)); };
+        QCOMPARE(w->CmdNext->geometry(), QRect(px(7940), px(7900), px(1815), px(495)));
+        QCOMPARE(w->LblHint->geometry().topLeft(), QPoint(px(120), px(3000)));
+        QCOMPARE(w->CmdNext->font().pointSizeF(), 24.0);
+        QCOMPARE(w->LblHint->font().pointSizeF(), 28.0);
+        QCOMPARE(w->OptA[0]->font().pointSizeF(), 22.0);
     }
 
     void emptyPaperDoesNotCrash()
