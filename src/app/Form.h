@@ -19,6 +19,8 @@ protected:
     virtual void activated() {}
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter on a focused push button clicks it, as Space does, in every window.
+    void keyPressEvent(QKeyEvent* event) override;
 
     Context& ctx;
 
