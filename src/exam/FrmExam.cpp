@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -210,29 +209,36 @@ QString Frm_Exam::excelCommandLine(qint32 operatorNo)
 
 void Frm_Exam::MnuWord_Click()
 {
-    runOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
+    startOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
 }
 
 void Frm_Exam::MnuExcel_Click()
 {
-    runOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
+    startOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
 }
 
-// Opens the task program, hides this window while it runs (timers keep ticking) and shows it
-// again when the program ends.
-void Frm_Exam::runOfficeTask(const QString& commandLine, const QString& programName)
+void Frm_Exam::startOfficeTask(const QString& commandLine, const QString& programName)
 {
-    QPointer<Frm_Exam> self(this);
-    WindowRegistry& windows = ctx.windows;
-    const QString name = formName();
-    const platform::ProcessRun run =
-        platform::runAndWait(commandLine, [&](qint64) { windows.hide(name); });
-    if (!run.started) {
-        ctx.dialogs.message(QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
-                                .arg(programName, commandLine, run.error),
-                            QString(), platform::Icon::Warning, platform::Buttons::Ok);
+    if (m_task && m_task->isRunning())
         return;
-    }
-    if (self && !windows.isEnding())
-        windows.show(name);
+    delete m_task;
+    m_task = new platform::TaskProcess(this);
+    connect(m_task, &platform::TaskProcess::finished, this, &Frm_Exam::officeTaskEnded);
+    connect(m_task, &platform::TaskProcess::failedToStart, this,
+            [this, commandLine, programName](const QString& reason) {
+                officeTaskEnded();
+                ctx.dialogs.message(
+                    QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
+                        .arg(programName, commandLine, reason),
+                    QString(), platform::Icon::Warning, platform::Buttons::Ok);
+            });
+    // Hidden first: a start that fails at once brings the window straight back.
+    ctx.windows.hide(formName());
+    m_task->start(commandLine);
+}
+
+void Frm_Exam::officeTaskEnded()
+{
+    if (!ctx.windows.isEnding())
+        ctx.windows.show(formName());
 }

@@ -2,6 +2,7 @@
 
 #include "app/Form.h"
 #include "platform/Dialogs.h"
+#include "platform/ProcessWait.h"
 #include "store/CountdownCaption.h"
 
 class QAction;
@@ -43,6 +44,11 @@ public:
     static QString wordCommandLine(qint32 operatorNo);
     static QString excelCommandLine(qint32 operatorNo);
 
+    // Opens a task program on a command line and hides this window while it runs; the window
+    // comes back when the program ends or cannot be started. Returns at once, so the clocks keep
+    // running. One task at a time.
+    void startOfficeTask(const QString& commandLine, const QString& programName);
+
 public slots:
     void CmdBasic_Click();
     void CmdEsc_Click();
@@ -53,7 +59,9 @@ public slots:
 private:
     bool examMode() const;
     void backToPaperSelection(const QString& why);
-    void runOfficeTask(const QString& commandLine, const QString& programName);
+    void officeTaskEnded();
+
+    platform::TaskProcess* m_task = nullptr;
 
     CountdownCaption m_countdown{CountdownStyle::examWindow()};
 };
