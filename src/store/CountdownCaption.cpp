@@ -57,10 +57,22 @@ qint64 CountdownCaption::secondsOf(const QString& text)
     return seconds;
 }
 
+namespace {
+
+QDateTime wholeSeconds(const QDateTime& t)
+{
+    const QTime time = t.time();
+    return t.addMSecs(-time.msec());
+}
+
+} // namespace
+
 QString CountdownCaption::tick(SharedState& s, const QDateTime& now)
 {
     const PaperConfig& c = s.paperConfig;
-    const qint64 elapsed = s.StartTime.secsTo(s.ClockNow);
+    // The clock reads whole seconds, as the caption shows them: the time used is the difference
+    // of the two stamps' seconds, whatever milliseconds the system clock carries.
+    const qint64 elapsed = wholeSeconds(s.StartTime).secsTo(wholeSeconds(s.ClockNow));
     const QString e = clockText(elapsed);
     const qint64 allowed = secondsOf(s.DurationText);
     // The notice blinks when the seconds of the previous tick's stamp are odd.

@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/NetworkAddress.h"
 #include "platform/ScreenText.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(platform::NetworkAdapter)
 
 class TestPlatform : public QObject
 {
@@ -74,6 +77,34 @@ private slots:
         const int dpi = w.logicalDpiX();
         QCOMPARE(platform::twipsToPixels(1440, &w), dpi);
         QCOMPARE(platform::twipsRect(0, 720, 2880, 0, &w), QRect(0, dpi / 2, 2 * dpi, 0));
+    }
+
+    // The first IPv4 address of the last enabled adapter that has one; none gives 0.0.0.0.
+    void ipAddressRule_data()
+    {
+        using platform::NetworkAdapter;
+        QTest::addColumn<QList<NetworkAdapter>>("adapters");
+        QTest::addColumn<QString>("address");
+        const QHostAddress v6("fe80::1");
+        const QHostAddress a("192.168.1.20"), b("10.0.0.7"), c("172.16.5.9");
+        QTest::newRow("no adapter") << QList<NetworkAdapter>{} << "0.0.0.0";
+        QTest::newRow("only disabled ones")
+            << QList<NetworkAdapter>{{false, {a}}, {false, {b}}} << "0.0.0.0";
+        QTest::newRow("only IPv6") << QList<NetworkAdapter>{{true, {v6}}} << "0.0.0.0";
+        QTest::newRow("one adapter, first IPv4 of it")
+            << QList<NetworkAdapter>{{true, {v6, a, b}}} << "192.168.1.20";
+        QTest::newRow("the last enabled adapter wins")
+            << QList<NetworkAdapter>{{true, {a}}, {true, {c, b}}} << "172.16.5.9";
+        QTest::newRow("a later disabled adapter does not count")
+            << QList<NetworkAdapter>{{true, {a}}, {false, {b}}} << "192.168.1.20";
+        QTest::newRow("a later adapter without IPv4 does not count")
+            << QList<NetworkAdapter>{{true, {b}}, {true, {v6}}, {true, {}}} << "10.0.0.7";
+    }
+    void ipAddressRule()
+    {
+        QFETCH(QList<platform::NetworkAdapter>, adapters);
+        QFETCH(QString, address);
+        QCOMPARE(platform::ipAddressOf(adapters), address);
     }
 
     // The smaller of the two ratios of the available area to the 800 x 600 design, never below 1.
