@@ -1,5 +1,7 @@
 #include "BenchBank.h"
 
+#include "BankInit.h"
+#include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/BankWriter.h"
 #include "store/Connection.h"
@@ -13,12 +15,14 @@ namespace {
 
 void build(const QString& dir)
 {
-    Connection c(BankSchema::filePath(dir), password(), Connection::Mode::CreateIfMissing);
-    BankSchema::create(c);
-    Transaction t(c);
-    BankWriter::addUser(c, 1, QStringLiteral("Guest"), QString(), QStringLiteral("一般用户"));
-    BankWriter::addUser(c, 2, QStringLiteral("admin"), QStringLiteral("bench"),
-                        QStringLiteral("管理员"));
+    store::Connection c(store::BankSchema::filePath(dir), password(),
+                        store::Connection::Mode::CreateIfMissing);
+    store::BankSchema::create(c);
+    store::Transaction t(c);
+    store::BankWriter::addUser(c, 1, QStringLiteral("Guest"), QString(),
+                               QStringLiteral("一般用户"));
+    store::BankWriter::addUser(c, 2, QStringLiteral("admin"), QStringLiteral("bench"),
+                               QStringLiteral("管理员"));
     static const char* keys[] = {"A", "ACD", "Y", "答案"};
     for (int type = 1; type <= 4; ++type) {
         for (int s = 1; s <= kPerType; ++s) {
@@ -26,22 +30,19 @@ void build(const QString& dir)
             if (type <= 2)
                 for (int k = 0; k < (type == 1 ? 4 : 5); ++k)
                     options << QStringLiteral("第%1个选项的文字，长度与真实题目相近").arg(k + 1);
-            BankWriter::addQuestion(
-                c, {BankWriter::questionId(type, s), QStringLiteral("第%1章").arg(s % 12 + 1),
+            store::BankWriter::addQuestion(
+                c, {paper::questionIdText(type, s), QStringLiteral("第%1章").arg(s % 12 + 1),
                     QStringLiteral("这是第%1类的第%2道题目，题干的长度与真实题库中的题目相近。")
                         .arg(type)
                         .arg(s),
                     QString::fromUtf8(keys[type - 1]), options});
         }
     }
-    PaperConfig p;
-    p.Biaoti = QStringLiteral("基准测试");
+    // The sample course's paper with 25 questions of each type, one point each.
+    store::PaperConfig p = BankInit::defaultPaper();
     p.SCNo = p.SMNo = p.SJNo = p.STNo = 25;
-    p.ZNo = 3;
     p.SCfs = p.SMfs = p.SJfs = p.STfs = 1;
-    p.JSsj = 90;
-    p.LxKs = true;
-    BankWriter::setPaper(c, p, QStringLiteral("bench"), false);
+    store::BankWriter::setPaper(c, p, QStringLiteral("bench"), false);
     t.commit();
 }
 
@@ -58,12 +59,12 @@ const QString& folder()
 
 QString bankPath()
 {
-    return BankSchema::filePath(folder());
+    return store::BankSchema::filePath(folder());
 }
 
 QString password()
 {
-    return Settings::defaultDbPassword();
+    return store::Settings::defaultDbPassword();
 }
 
 sqlite3* openRaw(const QString& path)

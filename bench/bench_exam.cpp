@@ -14,12 +14,12 @@
 
 namespace {
 
-struct LoadedBank : SharedState
+struct LoadedBank : store::SharedState
 {
     LoadedBank()
     {
         settings.programDir = BenchBank::folder();
-        LoadConfiguration(*this);
+        store::LoadConfiguration(*this);
         PaperIndex = paperConfig.ZNo + 1; // the random paper
     }
 };
@@ -92,7 +92,7 @@ ResultRow sampleRow()
 void BM_RecordResult(benchmark::State& st)
 {
     QTemporaryDir dir;
-    Settings settings;
+    store::Settings settings;
     settings.resultsDir = dir.path();
     const ResultRow row = sampleRow();
     const QString path = ResultsFile::pathFor(dir.path(), row.studentNo, row.studentName);

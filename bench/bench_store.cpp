@@ -8,10 +8,10 @@ namespace {
 
 void BM_LoadConfiguration(benchmark::State& st)
 {
-    SharedState s;
+    store::SharedState s;
     s.settings.programDir = BenchBank::folder();
     for (auto _ : st) {
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         benchmark::DoNotOptimize(s.rsSubjects.recordCount());
         s.closeBank();
     }

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <memory>
 
-PaperConfig BankInit::defaultPaper()
+store::PaperConfig BankInit::defaultPaper()
 {
-    PaperConfig p;
+    store::PaperConfig p;
     p.Biaoti = QStringLiteral("计算机应用基础");
     p.LxKs = true;
     p.ZNo = 3;
@@ -31,7 +31,7 @@ PaperConfig BankInit::defaultPaper()
     return p;
 }
 
-QList<BankWriter::Question> BankInit::sampleQuestions()
+QList<store::BankWriter::Question> BankInit::sampleQuestions()
 {
     return QuestionFile::read(QStringLiteral(":/orlivane-bank/sample_questions.tsv"));
 }
@@ -43,7 +43,7 @@ BankInit::Result BankInit::create(const Options& o)
             QStringLiteral("数据库密码为空：题库文件必须加密，请设置 ORLIVANE_DB_PASSWORD "
                            "或不设置它而使用默认密码。"));
     Result r;
-    r.path = QFileInfo(BankSchema::filePath(o.dir)).absoluteFilePath();
+    r.path = QFileInfo(store::BankSchema::filePath(o.dir)).absoluteFilePath();
     const QFileInfo target(r.path);
     if (target.exists() && !o.force)
         throw ToolError(QStringLiteral("题库文件“%1”已经存在，没有做任何改动。要用新题库替换它，"
@@ -61,21 +61,24 @@ BankInit::Result BankInit::create(const Options& o)
     r.startPassword = r.startGenerated ? RandomPassword::generate() : o.startPassword;
     r.counts = QuestionFile::countByType(o.questions);
 
-    QTemporaryFile temp(QDir(o.dir).filePath(BankSchema::fileName() + QStringLiteral(".XXXXXX")));
+    QTemporaryFile temp(
+        QDir(o.dir).filePath(store::BankSchema::fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
         throw ToolError(
             QStringLiteral("无法在文件夹“%1”中创建文件：%2").arg(o.dir, temp.errorString()));
     temp.close();
     {
-        Connection c(temp.fileName(), o.dbPassword, Connection::Mode::CreateIfMissing);
-        Transaction t(c);
-        BankSchema::create(c);
-        BankWriter::addUser(c, 1, QStringLiteral("Guest"), QString(), QStringLiteral("一般用户"));
-        BankWriter::addUser(c, 2, QStringLiteral("admin"), r.adminPassword,
-                            QStringLiteral("管理员"));
-        BankWriter::setPaper(c, r.paper, r.startPassword, false);
+        store::Connection c(temp.fileName(), o.dbPassword,
+                            store::Connection::Mode::CreateIfMissing);
+        store::Transaction t(c);
+        store::BankSchema::create(c);
+        store::BankWriter::addUser(c, 1, QStringLiteral("Guest"), QString(),
+                                   QStringLiteral("一般用户"));
+        store::BankWriter::addUser(c, 2, QStringLiteral("admin"), r.adminPassword,
+                                   QStringLiteral("管理员"));
+        store::BankWriter::setPaper(c, r.paper, r.startPassword, false);
         for (const auto& q : o.questions)
-            BankWriter::addQuestion(c, q);
+            store::BankWriter::addQuestion(c, q);
         t.commit();
     }
     std::error_code error;

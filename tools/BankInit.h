@@ -18,16 +18,16 @@ public:
     {
         QString dir;
         bool force = false; // replace an existing bank
-        QString dbPassword = Settings::defaultDbPassword();
+        QString dbPassword = store::Settings::defaultDbPassword();
         QString adminPassword; // empty: a random one is made
         QString startPassword; // empty: a random one is made
-        QList<BankWriter::Question> questions;
+        QList<store::BankWriter::Question> questions;
     };
 
     struct Result
     {
         QString path;
-        PaperConfig paper;
+        store::PaperConfig paper;
         std::array<int, 4> counts{}; // questions of type 1..4
         QString adminPassword;
         bool adminGenerated = false;
@@ -37,9 +37,9 @@ public:
 
     // Exam mode, three fixed papers of 20/10/10/5 questions worth 2/3/1/2 points, 90 minutes,
     // remaining time shown.
-    static PaperConfig defaultPaper();
+    static store::PaperConfig defaultPaper();
     // The sample course bank built into the tool.
-    static QList<BankWriter::Question> sampleQuestions();
+    static QList<store::BankWriter::Question> sampleQuestions();
 
     // Throws ToolError (or StoreError from the database layer) with a message for the user.
     static Result create(const Options& options);

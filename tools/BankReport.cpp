@@ -15,13 +15,13 @@ QString yesNo(const QVariant& value, const QString& yes, const QString& no)
 
 QString configuration(const QString& dir, const QString& dbPassword)
 {
-    SharedState s;
+    store::SharedState s;
     s.settings.programDir = dir;
     s.settings.dbPassword = dbPassword;
-    LoadConfiguration(s);
+    store::LoadConfiguration(s);
 
     QString out = QStringLiteral("题库文件: %1\n").arg(s.bankPath());
-    Recordset& p = s.rsPaper;
+    store::Recordset& p = s.rsPaper;
     auto field = [&out](const char* name, const QString& value) {
         out += QStringLiteral("%1: %2\n").arg(QLatin1String(name), value);
     };
@@ -44,7 +44,7 @@ QString configuration(const QString& dir, const QString& dbPassword)
                .arg(s.STCount);
 
     out += QStringLiteral("账户:\n");
-    Recordset& u = s.rsUsers;
+    store::Recordset& u = s.rsUsers;
     for (u.moveFirst(); !u.eof(); u.moveNext()) {
         out += QStringLiteral("  %1 %2 %3\n")
                    .arg(u.text(QStringLiteral("userid")), u.text(QStringLiteral("UserName")),

@@ -21,7 +21,8 @@ struct UsageProblem
 
 QString databasePassword(const QProcessEnvironment& env)
 {
-    return env.contains(kDbPasswordVar) ? env.value(kDbPasswordVar) : Settings::defaultDbPassword();
+    return env.contains(kDbPasswordVar) ? env.value(kDbPasswordVar)
+                                        : store::Settings::defaultDbPassword();
 }
 
 // Splits the arguments after the command into folder arguments and the allowed flags; anything
@@ -54,7 +55,7 @@ QString oneFolder(const QStringList& folders, const QString& command)
     return folders[0];
 }
 
-QString paperSummary(const PaperConfig& p)
+QString paperSummary(const store::PaperConfig& p)
 {
     return QStringLiteral("试卷设置: %1，%2，固定试卷 %3 套；每卷单选题 %4 题（每题 %5 分）、"
                           "多选题 %6 题（每题 %7 分）、判断题 %8 题（每题 %9 分）、")
@@ -172,7 +173,7 @@ int run(const QStringList& arguments, const QProcessEnvironment& env, QTextStrea
         return UsageError;
     } catch (const ToolError& e) {
         err << e.message() << '\n';
-    } catch (const StoreError& e) {
+    } catch (const store::StoreError& e) {
         err << e.message() << '\n';
     }
     return Failed;

@@ -1,6 +1,7 @@
 #include "QuestionFile.h"
 
 #include "ToolError.h"
+#include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 
 #include <QFile>
@@ -61,11 +62,12 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
 const QStringList& QuestionFile::header()
 {
     // The subjects table's columns up to selectE; the random-paper mark is not part of a file.
-    static const QStringList h = BankSchema::subjectsColumns().mid(0, kFields);
+    static const QStringList h = store::BankSchema::subjectsColumns().mid(0, kFields);
     return h;
 }
 
-QList<BankWriter::Question> QuestionFile::parse(const QByteArray& bytes, const QString& sourceName)
+QList<store::BankWriter::Question> QuestionFile::parse(const QByteArray& bytes,
+                                                       const QString& sourceName)
 {
     auto fail = [&sourceName](int line, const QString& why) {
         throw ToolError(QStringLiteral("试题文件“%1”第 %2 行：%3。")
@@ -87,7 +89,7 @@ QList<BankWriter::Question> QuestionFile::parse(const QByteArray& bytes, const Q
 
     static const QRegularExpression idForm(QStringLiteral("^([1-4])(\\d{4})$"));
     std::array<int, 4> counts{};
-    QList<BankWriter::Question> questions;
+    QList<store::BankWriter::Question> questions;
     for (int i = 1; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         QString line = lines[i];
@@ -110,9 +112,9 @@ QList<BankWriter::Question> QuestionFile::parse(const QByteArray& bytes, const Q
         const int expected = counts[type - 1] + 1;
         if (id.captured(2).toInt() != expected)
             fail(lineNo, QStringLiteral("题号“%1”不连续，%2的下一题应为 %3")
-                             .arg(f[0], typeName(type), BankWriter::questionId(type, expected)));
+                             .arg(f[0], typeName(type), paper::questionIdText(type, expected)));
 
-        BankWriter::Question q;
+        store::BankWriter::Question q;
         q.subjectid = f[0];
         q.section = f[1];
         q.content = f[2];
@@ -127,7 +129,7 @@ QList<BankWriter::Question> QuestionFile::parse(const QByteArray& bytes, const Q
     return questions;
 }
 
-QList<BankWriter::Question> QuestionFile::read(const QString& path)
+QList<store::BankWriter::Question> QuestionFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -135,7 +137,7 @@ QList<BankWriter::Question> QuestionFile::read(const QString& path)
     return parse(file.readAll(), path);
 }
 
-std::array<int, 4> QuestionFile::countByType(const QList<BankWriter::Question>& questions)
+std::array<int, 4> QuestionFile::countByType(const QList<store::BankWriter::Question>& questions)
 {
     std::array<int, 4> counts{};
     for (const auto& q : questions) {

@@ -15,12 +15,13 @@
 class QuestionFile
 {
 public:
-    static QList<BankWriter::Question> parse(const QByteArray& bytes, const QString& sourceName);
+    static QList<store::BankWriter::Question> parse(const QByteArray& bytes,
+                                                    const QString& sourceName);
     // Reads a file (also a Qt resource path) and parses it.
-    static QList<BankWriter::Question> read(const QString& path);
+    static QList<store::BankWriter::Question> read(const QString& path);
 
     // Number of questions of each type 1..4 (index 0 is type 1).
-    static std::array<int, 4> countByType(const QList<BankWriter::Question>& questions);
+    static std::array<int, 4> countByType(const QList<store::BankWriter::Question>& questions);
 
     static const QStringList& header();
 };

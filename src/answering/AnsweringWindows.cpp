@@ -2,7 +2,7 @@
 
 #include "FrmAnswer.h"
 #include "FrmBasic.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerAnsweringWindows(WindowRegistry& windows)
 {

@@ -3,14 +3,15 @@
 #include "AnswerSheetText.h"
 #include "FrmBasic.h"
 #include "SheetList.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/AnswerRules.h"
+#include "paper/Grading.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
 #include "platform/Twips.h"
 #include "platform/WindowStyle.h"
-#include "store/AnswerRules.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,7 +41,7 @@ QFont sheetFont(const QWidget* window, double points, bool bold)
 } // namespace
 
 Frm_Answer::Frm_Answer(Context& context)
-    : Form(context, QStringLiteral("Frm_Answer")), m_caption(CountdownStyle::answerSheet())
+    : Form(context, QStringLiteral("Frm_Answer")), m_caption(paper::CountdownStyle::answerSheet())
 {
     LblTitle = namedControl<QLabel>(this, QStringLiteral("LblTitle"));
     LstDisp = namedControl<SheetList>(this, QStringLiteral("LstDisp"));
@@ -63,7 +65,7 @@ Frm_Answer::Frm_Answer(Context& context)
 
 void Frm_Answer::load()
 {
-    const PaperConfig& c = ctx.state.paperConfig;
+    const store::PaperConfig& c = ctx.state.paperConfig;
     const bool examMode = c.LxKs;
 
     // 1. The window and its controls.
@@ -137,40 +139,36 @@ void Frm_Answer::load()
 
 void Frm_Answer::buildRows()
 {
-    SharedState& s = ctx.state;
-    const PaperConfig& c = s.paperConfig;
-    const int total = qMin(c.totalQuestions(), kQuestionSlots);
-    SCRight = SMRight = SJRight = STRight = 0;
-    int* rights[] = {&SCRight, &SMRight, &SJRight, &STRight};
+    store::SharedState& s = ctx.state;
+    const paper::Grade grade =
+        paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, ListedKeys});
+    std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
+    m_correct = grade.correct;
     QStringList rows;
-    for (int i = 0; i < total; ++i) {
-        const QuestionType type = AnswerRules::typeAtIndex(i, c);
-        const QString answer = AnswerRules::render(type, s.ChoiceMasks[i], s.FillAnswers[i]);
-        s.AnswerLetters[i] = answer;
+    for (int i = 0; i < grade.answers.size(); ++i) {
+        const QString& answer = grade.answers[i];
         const QString& key = ListedKeys[i];
-        if (AnswerRules::matches(answer, key)) {
-            ++*rights[int(type) - 1];
+        if (grade.right[i])
             rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, RightMark, answer, key);
-        } else if (AnswerRules::isBlank(answer)) {
+        else if (paper::isBlank(answer))
             rows << AnswerSheetText::unansweredRow(s.MarkFlags[i], i + 1, key);
-        } else {
+        else
             rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, WrongMark, answer, key);
-        }
     }
     LstDisp->addItems(rows);
 }
 
 void Frm_Answer::showScore()
 {
-    const PaperConfig& c = ctx.state.paperConfig;
-    ctx.state.TotalScore =
-        SCRight * c.SCfs + SMRight * c.SMfs + SJRight * c.SJfs + STRight * c.STfs;
+    const store::PaperConfig& c = ctx.state.paperConfig;
+    const auto scores = paper::ExamScores::of(m_correct, c.points());
+    ctx.state.TotalScore = scores.total;
     using namespace AnswerSheetText;
     platform::setCaption(LblResult,
-                         scoreLine(QStringLiteral("单选题"), c.SCNo, SCRight, c.SCfs) +
-                             scoreLine(QStringLiteral("多选题"), c.SMNo, SMRight, c.SMfs) +
-                             scoreLine(QStringLiteral("判断题"), c.SJNo, SJRight, c.SJfs) +
-                             scoreLine(QStringLiteral("填空题"), c.STNo, STRight, c.STfs) +
+                         scoreLine(QStringLiteral("单选题"), c.SCNo, m_correct[0], c.SCfs) +
+                             scoreLine(QStringLiteral("多选题"), c.SMNo, m_correct[1], c.SMfs) +
+                             scoreLine(QStringLiteral("判断题"), c.SJNo, m_correct[2], c.SJfs) +
+                             scoreLine(QStringLiteral("填空题"), c.STNo, m_correct[3], c.STfs) +
                              totalLine(ctx.state.TotalScore));
     LblResult->adjustSize(); // the label sizes itself to its text
     // Five lines of a CJK font run taller than the space above the check box; the score then
@@ -192,14 +190,8 @@ void Frm_Answer::jumpToRow(int row)
     auto* basic = ctx.windows.find<Frm_Basic>(kBasic);
     if (row < 0 || row >= LstDisp->count() || !basic)
         return;
-    basic->setKeyVisible(ChkAnswer->isChecked());
-    ctx.windows.show(kBasic);
-    basic->resetChoiceControls();
-    ctx.state.CurrentQuestion = row + 1;
-    basic->RestoreMark();
-    basic->showFromSheet();
+    basic->jumpTo(row + 1, ChkAnswer->isChecked());
     ctx.windows.unload(formName());
-    basic->CmdOver->setText(QStringLiteral("查看"));
 }
 
 void Frm_Answer::onCmdEscClick()
@@ -211,5 +203,5 @@ void Frm_Answer::onCmdEscClick()
 
 void Frm_Answer::onTmr3Tick()
 {
-    setWindowTitle(m_caption.tick(ctx.state, ctx.clock.now()));
+    setWindowTitle(tickCountdown(m_caption));
 }

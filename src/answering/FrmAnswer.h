@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
-#include "store/CountdownCaption.h"
+#include "forms/Form.h"
+#include "paper/CountdownCaption.h"
+#include "paper/Grading.h"
 #include "store/SharedState.h"
 
 #include <array>
@@ -23,6 +24,13 @@ public:
     explicit Frm_Answer(Context& context);
     void load() override;
 
+private slots:
+    // Back to the question of list row `row`; a row outside the list does nothing.
+    void jumpToRow(int row);
+    void onCmdEscClick();
+    void onTmr3Tick();
+
+private:
     QLabel* LblTitle;
     SheetList* LstDisp;
     QLabel* LblResult;
@@ -34,19 +42,12 @@ public:
 
     QString RightMark;
     QString WrongMark;
-    std::array<QString, kQuestionSlots> ListedKeys;
-    int SCRight = 0, SMRight = 0, SJRight = 0, STRight = 0;
+    std::array<QString, store::kQuestionSlots> ListedKeys;
 
-public slots:
-    // Back to the question of list row `row`; a row outside the list does nothing.
-    void jumpToRow(int row);
-    void onCmdEscClick();
-    void onTmr3Tick();
-
-private:
     void buildRows();
     void showScore();
     void applyKeyVisibility();
 
-    CountdownCaption m_caption;
+    paper::CountdownCaption m_caption;
+    paper::CorrectCounts m_correct{};
 };

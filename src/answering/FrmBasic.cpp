@@ -1,8 +1,10 @@
 #include "FrmBasic.h"
 
 #include "QuestionTexts.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/OptionMasks.h"
+#include "paper/QuestionIds.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -53,7 +55,7 @@ QString arrayName(const char* base, int i)
 } // namespace
 
 Frm_Basic::Frm_Basic(Context& context)
-    : Form(context, QStringLiteral("Frm_Basic")), m_caption(CountdownStyle::questionWindow())
+    : Form(context, QStringLiteral("Frm_Basic")), m_caption(paper::CountdownStyle::questionWindow())
 {
     // The grey box comes first so that the answer controls lie on top of it.
     LblHint = namedControl<QLabel>(this, QStringLiteral("LblHint"));
@@ -98,8 +100,8 @@ Frm_Basic::Frm_Basic(Context& context)
 
 void Frm_Basic::load()
 {
-    SharedState& s = ctx.state;
-    const PaperConfig& c = s.paperConfig;
+    store::SharedState& s = ctx.state;
+    const store::PaperConfig& c = s.paperConfig;
     const int total = c.totalQuestions();
 
     // 1. The window: fixed, no icon, the course caption, the whole screen, no title-bar buttons.
@@ -111,8 +113,8 @@ void Frm_Basic::load()
 
     // 2. Question 1, every mark cleared.
     s.CurrentQuestion = 1;
-    for (int i = 0; i < total && i < kQuestionSlots; ++i)
-        s.MarkFlags[i] = kUnmarked;
+    for (int i = 0; i < total && i < store::kQuestionSlots; ++i)
+        s.MarkFlags[i] = store::kUnmarked;
 
     // 3. The paper statistics.
     platform::setCaption(LblHint2, QuestionTexts::statistics(c));
@@ -177,15 +179,15 @@ void Frm_Basic::load()
         platform::placeInTwips(b.button, b.left, 7900, 1815, 495);
     }
 
-    platform::setCaption(LblHint, QuestionTexts::heading(QuestionType::SingleChoice));
+    platform::setCaption(LblHint, QuestionTexts::heading(paper::QuestionType::SingleChoice));
     Tmr2->setInterval(1000);
     Tmr2->start();
 
     // 5. Question 1 with the single-choice controls; no answer is put back yet. A paper that
     // starts with another type (not produced by assembly) shows its first question as that type.
-    const QuestionType first =
-        total > 0 ? AnswerRules::typeAtIndex(0, c) : QuestionType::SingleChoice;
-    if (first == QuestionType::SingleChoice) {
+    const paper::QuestionType first =
+        total > 0 ? paper::typeAtIndex(0, c.asked()) : paper::QuestionType::SingleChoice;
+    if (first == paper::QuestionType::SingleChoice) {
         const bool located = locateCurrent(first);
         for (int k = 0; k < 4; ++k)
             OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
@@ -198,30 +200,30 @@ void Frm_Basic::load()
 
 // ---- helpers -------------------------------------------------------------------------------
 
-QuestionType Frm_Basic::typeOfCurrent() const
+paper::QuestionType Frm_Basic::typeOfCurrent() const
 {
-    return AnswerRules::typeAtIndex(ctx.state.CurrentQuestion - 1, ctx.state.paperConfig);
+    return paper::typeAtIndex(ctx.state.CurrentQuestion - 1, ctx.state.paperConfig.asked());
 }
 
-void Frm_Basic::showQuestion(QuestionType type, bool switchControls, Arrival arrival)
+void Frm_Basic::showQuestion(paper::QuestionType type, bool switchControls, Arrival arrival)
 {
     switch (type) {
-    case QuestionType::SingleChoice:
+    case paper::QuestionType::SingleChoice:
         ShowSingleChoice(arrival);
         if (switchControls)
             LayoutSingleChoice();
         break;
-    case QuestionType::MultipleChoice:
+    case paper::QuestionType::MultipleChoice:
         ShowMultipleChoice(arrival);
         if (switchControls)
             LayoutMultipleChoice();
         break;
-    case QuestionType::TrueFalse:
+    case paper::QuestionType::TrueFalse:
         ShowTrueFalse(arrival);
         if (switchControls)
             LayoutTrueFalse();
         break;
-    case QuestionType::FillIn:
+    case paper::QuestionType::FillIn:
         ShowFillIn(arrival);
         if (switchControls)
             LayoutFillIn(arrival);
@@ -229,13 +231,13 @@ void Frm_Basic::showQuestion(QuestionType type, bool switchControls, Arrival arr
     }
 }
 
-bool Frm_Basic::locateCurrent(QuestionType type)
+bool Frm_Basic::locateCurrent(paper::QuestionType type)
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     const int index = s.CurrentQuestion - 1;
-    if (index < 0 || index >= kQuestionSlots || !s.rsSubjects.isOpen())
+    if (index < 0 || index >= store::kQuestionSlots || !s.rsSubjects.isOpen())
         return false;
-    const int position = QuestionTexts::recordPosition(s, type, s.QuestionIds[index]);
+    const int position = paper::recordPosition(type, s.held(), s.QuestionIds[index]);
     if (position < 1 || position > s.rsSubjects.recordCount())
         return false;
     s.rsSubjects.setAbsolutePosition(position);
@@ -247,25 +249,25 @@ QString Frm_Basic::field(bool located, const char* name) const
     return located ? ctx.state.rsSubjects.text(QLatin1String(name)) : QString();
 }
 
-void Frm_Basic::showTexts(QuestionType type, bool located, Arrival arrival)
+void Frm_Basic::showTexts(paper::QuestionType type, bool located, Arrival arrival)
 {
     platform::setCaption(
         LblSubject, QuestionTexts::subject(ctx.state.CurrentQuestion, field(located, "Content")));
     platform::setCaption(LblHint, QuestionTexts::heading(type));
     KeyIndent indent = KeyIndent::Seven;
-    if (type == QuestionType::FillIn)
+    if (type == paper::QuestionType::FillIn)
         indent = arrival == Arrival::FromSheet ? KeyIndent::One : KeyIndent::None;
     platform::setCaption(LblKey, QuestionTexts::key(field(located, "SubjectKey"), indent));
 }
 
-void Frm_Basic::setGroupVisible(QuestionType type)
+void Frm_Basic::setGroupVisible(paper::QuestionType type)
 {
     for (QRadioButton* b : OptA)
-        b->setVisible(type == QuestionType::SingleChoice);
+        b->setVisible(type == paper::QuestionType::SingleChoice);
     for (QCheckBox* b : ChkA)
-        b->setVisible(type == QuestionType::MultipleChoice);
+        b->setVisible(type == paper::QuestionType::MultipleChoice);
     for (QRadioButton* b : OptJA)
-        b->setVisible(type == QuestionType::TrueFalse);
+        b->setVisible(type == paper::QuestionType::TrueFalse);
     platform::setCaption(LblHint, QuestionTexts::heading(type));
 }
 
@@ -298,13 +300,11 @@ void Frm_Basic::restoreSingleChoice(bool exactMasksOnly)
     const int m = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
     if (exactMasksOnly) {
         // The options were cleared before; only a valid mask selects one.
-        for (int k = 0; k < 4; ++k)
-            if (m == 1 << k)
-                OptA[k]->setChecked(true);
+        if (const int k = paper::exactSingleOption(m); k >= 0)
+            OptA[k]->setChecked(true);
         return;
     }
-    const int k = m == 0 ? -1 : int(std::lround(std::log2(double(m))));
-    if (k >= 0 && k < 4)
+    if (const int k = paper::nearestSingleOption(m); k >= 0)
         OptA[k]->setChecked(true); // the group clears the others
     else
         clearGroup(m_optAGroup);
@@ -312,11 +312,10 @@ void Frm_Basic::restoreSingleChoice(bool exactMasksOnly)
 
 void Frm_Basic::restoreTrueFalse(bool strict)
 {
-    const int m = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
-    if (m == 1)
-        OptJA[0]->setChecked(true);
-    else if (m != 0 && (!strict || m == 2))
-        OptJA[1]->setChecked(true);
+    const int k =
+        paper::trueFalseOption(ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1], strict);
+    if (k >= 0)
+        OptJA[k]->setChecked(true);
     else
         clearGroup(m_optJAGroup);
 }
@@ -338,7 +337,7 @@ void Frm_Basic::boundaryMessage(const QString& text)
 
 void Frm_Basic::ShowSingleChoice(Arrival arrival)
 {
-    const QuestionType type = QuestionType::SingleChoice;
+    const paper::QuestionType type = paper::QuestionType::SingleChoice;
     TCtext->hide();
     const bool located = locateCurrent(type);
     for (int k = 0; k < 4; ++k)
@@ -349,23 +348,20 @@ void Frm_Basic::ShowSingleChoice(Arrival arrival)
 
 void Frm_Basic::ShowMultipleChoice(Arrival arrival)
 {
-    const QuestionType type = QuestionType::MultipleChoice;
+    const paper::QuestionType type = paper::QuestionType::MultipleChoice;
     const bool located = locateCurrent(type);
     for (int k = 0; k < 5; ++k)
         ChkA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
-    int remaining = ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1];
-    for (int k = 4; k >= 0; --k) {
-        const bool ticked = remaining >= (1 << k);
-        ChkA[k]->setChecked(ticked);
-        if (ticked)
-            remaining -= 1 << k;
-    }
+    const auto ticked =
+        paper::multipleChoiceTicks(ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1]);
+    for (int k = 4; k >= 0; --k)
+        ChkA[k]->setChecked(ticked[k]);
     showTexts(type, located, arrival);
 }
 
 void Frm_Basic::ShowTrueFalse(Arrival arrival)
 {
-    const QuestionType type = QuestionType::TrueFalse;
+    const paper::QuestionType type = paper::QuestionType::TrueFalse;
     const bool located = locateCurrent(type);
     const bool fromSheet = arrival == Arrival::FromSheet;
     for (int k = 0; k < 2; ++k)
@@ -376,7 +372,7 @@ void Frm_Basic::ShowTrueFalse(Arrival arrival)
 
 void Frm_Basic::ShowFillIn(Arrival arrival)
 {
-    const QuestionType type = QuestionType::FillIn;
+    const paper::QuestionType type = paper::QuestionType::FillIn;
     showFillInBox(arrival);
     const bool located = locateCurrent(type);
     TCtext->setText(ctx.state.FillAnswers[ctx.state.CurrentQuestion - 1]);
@@ -391,24 +387,24 @@ void Frm_Basic::ShowFillIn(Arrival arrival)
 void Frm_Basic::LayoutSingleChoice()
 {
     TCtext->hide();
-    setGroupVisible(QuestionType::SingleChoice);
+    setGroupVisible(paper::QuestionType::SingleChoice);
 }
 
 void Frm_Basic::LayoutMultipleChoice()
 {
     TCtext->hide();
-    setGroupVisible(QuestionType::MultipleChoice);
+    setGroupVisible(paper::QuestionType::MultipleChoice);
 }
 
 void Frm_Basic::LayoutTrueFalse()
 {
-    setGroupVisible(QuestionType::TrueFalse); // the text box stays as it is
+    setGroupVisible(paper::QuestionType::TrueFalse); // the text box stays as it is
 }
 
 void Frm_Basic::LayoutFillIn(Arrival arrival)
 {
     showFillInBox(arrival);
-    setGroupVisible(QuestionType::FillIn);
+    setGroupVisible(paper::QuestionType::FillIn);
     if (arrival == Arrival::Navigation)
         setTabOrder(ChkMark, TCtext);
     TCtext->setFocus();
@@ -420,7 +416,7 @@ void Frm_Basic::StoreSingleChoice()
 {
     for (int k = 0; k < 4; ++k) {
         if (OptA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(1 << k);
+            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::singleChoiceMask(k);
             return;
         }
     }
@@ -428,18 +424,17 @@ void Frm_Basic::StoreSingleChoice()
 
 void Frm_Basic::StoreMultipleChoice()
 {
-    int mask = 0;
+    std::array<bool, 5> ticked{};
     for (int k = 0; k < 5; ++k)
-        if (ChkA[k]->isChecked())
-            mask += 1 << k;
-    ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(mask);
+        ticked[k] = ChkA[k]->isChecked();
+    ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::multipleChoiceMask(ticked);
 }
 
 void Frm_Basic::StoreTrueFalse()
 {
     for (int k = 0; k < 2; ++k) {
         if (OptJA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = quint8(k + 1);
+            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::trueFalseMask(k);
             return;
         }
     }
@@ -452,27 +447,28 @@ void Frm_Basic::StoreFillIn()
 
 void Frm_Basic::StoreMark()
 {
-    ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] = ChkMark->isChecked() ? kMarked : kUnmarked;
+    ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] =
+        ChkMark->isChecked() ? store::kMarked : store::kUnmarked;
 }
 
 void Frm_Basic::RestoreMark()
 {
-    ChkMark->setChecked(ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] == kMarked);
+    ChkMark->setChecked(ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] == store::kMarked);
 }
 
-void Frm_Basic::storeCurrent(QuestionType type)
+void Frm_Basic::storeCurrent(paper::QuestionType type)
 {
     switch (type) {
-    case QuestionType::SingleChoice:
+    case paper::QuestionType::SingleChoice:
         StoreSingleChoice();
         break;
-    case QuestionType::MultipleChoice:
+    case paper::QuestionType::MultipleChoice:
         StoreMultipleChoice();
         break;
-    case QuestionType::TrueFalse:
+    case paper::QuestionType::TrueFalse:
         StoreTrueFalse();
         break;
-    case QuestionType::FillIn:
+    case paper::QuestionType::FillIn:
         StoreFillIn();
         break;
     }
@@ -482,8 +478,8 @@ void Frm_Basic::storeCurrent(QuestionType type)
 
 void Frm_Basic::onCmdNextClick()
 {
-    SharedState& s = ctx.state;
-    const PaperConfig& c = s.paperConfig;
+    store::SharedState& s = ctx.state;
+    const store::PaperConfig& c = s.paperConfig;
     CmdPrevious->setEnabled(true);
     if (s.CurrentQuestion >= c.totalQuestions()) {
         boundaryMessage(QStringLiteral("已经是最后一题！"));
@@ -492,12 +488,12 @@ void Frm_Basic::onCmdNextClick()
         return;
     }
     StoreMark();
-    const QuestionType leaving = typeOfCurrent();
+    const paper::QuestionType leaving = typeOfCurrent();
     storeCurrent(leaving);
     ++s.CurrentQuestion;
     // Within the same type only the display routine runs; entering the next type present also
     // switches the controls.
-    const QuestionType entering = typeOfCurrent();
+    const paper::QuestionType entering = typeOfCurrent();
     showQuestion(entering, entering != leaving);
     RestoreMark();
     CmdNext->setFocus();
@@ -505,7 +501,7 @@ void Frm_Basic::onCmdNextClick()
 
 void Frm_Basic::onCmdPreviousClick()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     CmdNext->setEnabled(true);
     if (s.CurrentQuestion <= 1) {
         boundaryMessage(QStringLiteral("已经是第一题！"));
@@ -514,18 +510,18 @@ void Frm_Basic::onCmdPreviousClick()
         return;
     }
     StoreMark();
-    const QuestionType leaving = typeOfCurrent();
+    const paper::QuestionType leaving = typeOfCurrent();
     // The button stays out of the way while a fill-in question is left.
-    if (leaving == QuestionType::FillIn)
+    if (leaving == paper::QuestionType::FillIn)
         CmdPrevious->hide();
     storeCurrent(leaving);
     --s.CurrentQuestion;
-    const QuestionType entering = typeOfCurrent();
+    const paper::QuestionType entering = typeOfCurrent();
     // The true/false layout leaves the text box as it is, so it goes first.
-    if (leaving == QuestionType::FillIn && entering != QuestionType::FillIn)
+    if (leaving == paper::QuestionType::FillIn && entering != paper::QuestionType::FillIn)
         TCtext->hide();
     showQuestion(entering, entering != leaving);
-    if (leaving == QuestionType::FillIn)
+    if (leaving == paper::QuestionType::FillIn)
         CmdPrevious->show();
     RestoreMark();
     CmdPrevious->setFocus();
@@ -547,7 +543,7 @@ void Frm_Basic::onCmdOverClick()
 void Frm_Basic::onTmr2Tick()
 {
     platform::StripWindowButtons(this);
-    setWindowTitle(m_caption.tick(ctx.state, ctx.clock.now()));
+    setWindowTitle(tickCountdown(m_caption));
 }
 
 // ---- used by the answer sheet --------------------------------------------------------------
@@ -566,12 +562,23 @@ void Frm_Basic::resetChoiceControls()
     }
 }
 
+void Frm_Basic::jumpTo(int number, bool keyVisible)
+{
+    setKeyVisible(keyVisible);
+    ctx.windows.show(formName());
+    resetChoiceControls();
+    ctx.state.CurrentQuestion = number;
+    RestoreMark();
+    showFromSheet();
+    CmdOver->setText(QStringLiteral("查看"));
+}
+
 void Frm_Basic::showFromSheet()
 {
-    const QuestionType type = typeOfCurrent();
+    const paper::QuestionType type = typeOfCurrent();
     // The true/false layout leaves the text box as it is; the sheet hides it for every choice
     // type.
-    if (type == QuestionType::TrueFalse)
+    if (type == paper::QuestionType::TrueFalse)
         TCtext->hide();
     showQuestion(type, true, Arrival::FromSheet);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form.h"
-#include "store/AnswerRules.h"
-#include "store/CountdownCaption.h"
+#include "forms/Form.h"
+#include "paper/AnswerRules.h"
+#include "paper/CountdownCaption.h"
 
 #include <array>
 
@@ -21,14 +21,27 @@ class Frm_Basic : public Form
 {
     Q_OBJECT
 public:
+    explicit Frm_Basic(Context& context);
+    void load() override;
+
+    // Shows or hides the correct answer under the question.
+    void setKeyVisible(bool visible);
+    // The answer sheet's jump: shows the window with question `number` as reached from the
+    // sheet, the correct answer shown or hidden.
+    void jumpTo(int number, bool keyVisible);
+
+private slots:
+    void onCmdNextClick();
+    void onCmdPreviousClick();
+    void onCmdOverClick();
+    void onTmr2Tick();
+
+private:
     // How a question is reached: by this window's own buttons, or by the answer sheet's jump,
     // which captions the true/false choices "正 确"/"错 误", indents a fill-in key by one space,
     // restores a single choice only from a valid mask and leaves the text box's enabled state
     // and tab order alone.
     enum class Arrival { Navigation, FromSheet };
-
-    explicit Frm_Basic(Context& context);
-    void load() override;
 
     // Display routines of the question CurrentQuestion.
     void ShowSingleChoice(Arrival arrival = Arrival::Navigation);
@@ -50,8 +63,6 @@ public:
     void StoreMark();
     void RestoreMark();
 
-    // Used by the answer sheet's jump.
-    void setKeyVisible(bool visible);
     // Puts the single- and multiple-choice controls back as at load: style, geometry, cleared,
     // the check boxes hidden.
     void resetChoiceControls();
@@ -73,24 +84,17 @@ public:
     QPushButton* CmdOver;
     QTimer* Tmr2;
 
-public slots:
-    void onCmdNextClick();
-    void onCmdPreviousClick();
-    void onCmdOverClick();
-    void onTmr2Tick();
-
-private:
-    QuestionType typeOfCurrent() const;
-    void storeCurrent(QuestionType type);
+    paper::QuestionType typeOfCurrent() const;
+    void storeCurrent(paper::QuestionType type);
     // The display routine of the type for CurrentQuestion, followed by the type's layout
     // routine when the controls of another type were the visible group.
-    void showQuestion(QuestionType type, bool switchControls,
+    void showQuestion(paper::QuestionType type, bool switchControls,
                       Arrival arrival = Arrival::Navigation);
     // Moves rsSubjects to the record of CurrentQuestion; false when the paper names no record.
-    bool locateCurrent(QuestionType type);
+    bool locateCurrent(paper::QuestionType type);
     QString field(bool located, const char* name) const;
-    void showTexts(QuestionType type, bool located, Arrival arrival);
-    void setGroupVisible(QuestionType type);
+    void showTexts(paper::QuestionType type, bool located, Arrival arrival);
+    void setGroupVisible(paper::QuestionType type);
     void restoreSingleChoice(bool exactMasksOnly);
     void restoreTrueFalse(bool strict);
     void placeChoiceControls();
@@ -100,5 +104,5 @@ private:
 
     QButtonGroup* m_optAGroup;
     QButtonGroup* m_optJAGroup;
-    CountdownCaption m_caption;
+    paper::CountdownCaption m_caption;
 };

@@ -35,16 +35,16 @@ QString key(const QString& key, KeyIndent indent)
     return QStringLiteral("正确答案：") + CR + CR + lead + key;
 }
 
-QString heading(QuestionType type)
+QString heading(paper::QuestionType type)
 {
     switch (type) {
-    case QuestionType::SingleChoice:
+    case paper::QuestionType::SingleChoice:
         return CR + QStringLiteral("  单项选择题选项：");
-    case QuestionType::MultipleChoice:
+    case paper::QuestionType::MultipleChoice:
         return CR + QStringLiteral("  多项选择题选项：");
-    case QuestionType::TrueFalse:
+    case paper::QuestionType::TrueFalse:
         return CR + QStringLiteral("  判断题选项：");
-    case QuestionType::FillIn:
+    case paper::QuestionType::FillIn:
         return QString(CR) + CR + QStringLiteral("  请输入填空项：");
     }
     return {};
@@ -57,38 +57,13 @@ QString trueFalseOption(int k, bool spaced)
     return k == 0 ? QStringLiteral("正确") : QStringLiteral("错误");
 }
 
-QString statistics(const PaperConfig& c)
+QString statistics(const store::PaperConfig& c)
 {
     const auto n = [](int v) { return QString::number(v); };
     return CR + QStringLiteral("   共 ") + n(c.totalQuestions()) + QStringLiteral(" 题") + CR + CR +
            QStringLiteral("  单选题:  ") + n(c.SCNo) + CR + CR + QStringLiteral("  多选题:  ") +
            n(c.SMNo) + CR + CR + QStringLiteral("  是非题:  ") + n(c.SJNo) + CR + CR +
            QStringLiteral("  填空题:  ") + n(c.STNo);
-}
-
-int sequenceOf(qint32 questionId)
-{
-    return QString::number(questionId).mid(1, 4).toInt();
-}
-
-int recordPosition(const SharedState& s, QuestionType type, qint32 questionId)
-{
-    int offset = 0;
-    switch (type) {
-    case QuestionType::SingleChoice:
-        offset = 0;
-        break;
-    case QuestionType::MultipleChoice:
-        offset = s.SCCount;
-        break;
-    case QuestionType::TrueFalse:
-        offset = s.SCCount + s.SMCount;
-        break;
-    case QuestionType::FillIn:
-        offset = s.SCCount + s.SMCount + s.SJCount;
-        break;
-    }
-    return offset + sequenceOf(questionId);
 }
 
 } // namespace QuestionTexts

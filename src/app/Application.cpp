@@ -9,7 +9,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         if (m_dialogs)
             m_dialogs->message(error.message(), QStringLiteral("数据库错误"), platform::Icon::Error,
                                platform::Buttons::Ok);

@@ -10,7 +10,7 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
     cl.settings.programDir = executableDir;
     cl.settings.resultsDir = env.value(QStringLiteral("ORLIVANE_RESULTS_DIR"));
     if (cl.settings.resultsDir.isEmpty())
-        cl.settings.resultsDir = Settings::defaultResultsDir();
+        cl.settings.resultsDir = store::Settings::defaultResultsDir();
     if (env.contains(QStringLiteral("ORLIVANE_DB_PASSWORD")))
         cl.settings.dbPassword = env.value(QStringLiteral("ORLIVANE_DB_PASSWORD"));
 

@@ -17,7 +17,7 @@ struct CommandLine
     enum class Action { Run, Help, Version, Error };
 
     Action action = Action::Run;
-    Settings settings;
+    store::Settings settings;
     QString error; // for Action::Error
 
     static CommandLine parse(const QStringList& arguments, const QString& executableDir,

@@ -1,5 +1,7 @@
 #include "CandidateTexts.h"
 
+#include "paper/QuestionIds.h"
+
 #include "store/SharedState.h"
 
 namespace CandidateTexts {
@@ -9,7 +11,7 @@ namespace {
 const QChar CR(u'\r');
 
 // Lines 3 to 5 of the information text: the questions of one paper and the full marks.
-QString paperContents(const PaperConfig& p)
+QString paperContents(const store::PaperConfig& p)
 {
     const int total = p.SCNo + p.SMNo + p.SJNo + p.STNo;
     // Four products of 16-bit values can exceed the range of int.
@@ -62,7 +64,7 @@ QString twoPlaceNumber(qint64 n)
     return (u'0' + spacedNumber(n)).right(2);
 }
 
-QString examModeText(const PaperConfig& p, const QString& studentName)
+QString examModeText(const store::PaperConfig& p, const QString& studentName)
 {
     return studentName + QStringLiteral("同学，你已进入") + p.Biaoti + CR + CR +
            QStringLiteral("该考试模式含") + plainNumber(p.ZNo) +
@@ -71,7 +73,7 @@ QString examModeText(const PaperConfig& p, const QString& studentName)
            QStringLiteral("请按照监考教师的要求选择你的相应题号，切莫搞错！");
 }
 
-QString practiceModeText(const PaperConfig& p)
+QString practiceModeText(const store::PaperConfig& p)
 {
     return CR + QStringLiteral(" 欢迎你进入练习模式进行练习") + CR + CR +
            QStringLiteral("该练习模式含") + plainNumber(p.ZNo) +
@@ -92,7 +94,7 @@ QStringList paperList(int paperCount, bool examMode)
 
 QString chosenPaperText(int paperIndex, int paperCount)
 {
-    if (paperIndex == paperCount + 1)
+    if (paper::isRandomPaper(paperIndex, paperCount))
         return QStringLiteral("随机组卷；");
     return u'第' + plainNumber(paperIndex) + QStringLiteral("套试卷；");
 }
@@ -105,17 +107,6 @@ QString startPasswordConfirmation(const QString& studentNo, const QString& stude
            QStringLiteral("，你选的是") + chosenPaperText(paperIndex, paperCount) + CR + CR +
            QStringLiteral("如果正确，请等待监考教师发布开考密码，且将密码键入后") + CR + CR +
            QStringLiteral("按'开始考试'按钮，否则按'重新登录'按钮。");
-}
-
-QString stripSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace CandidateTexts

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
 struct PaperConfig;
+}
 
 // The texts of the candidate-entry windows, built from the shared values. Line breaks are bare
 // carriage returns, as everywhere in the program's own texts.
@@ -26,8 +28,8 @@ QString spacedNumber(qint64 n);   // one leading space when not negative
 QString twoPlaceNumber(qint64 n); // last two characters of "0" + the spaced form
 
 // Information text of the paper-selection window in exam mode and in practice mode.
-QString examModeText(const PaperConfig& paper, const QString& studentName);
-QString practiceModeText(const PaperConfig& paper);
+QString examModeText(const store::PaperConfig& paper, const QString& studentName);
+QString practiceModeText(const store::PaperConfig& paper);
 
 // Entries of the paper list: fixed papers 1..paperCount, then the random paper.
 QStringList paperList(int paperCount, bool examMode);
@@ -36,8 +38,5 @@ QStringList paperList(int paperCount, bool examMode);
 QString chosenPaperText(int paperIndex, int paperCount);
 QString startPasswordConfirmation(const QString& studentNo, const QString& studentName,
                                   int paperIndex, int paperCount);
-
-// The entry with leading and trailing space characters (only U+0020) removed.
-QString stripSpaces(const QString& text);
 
 } // namespace CandidateTexts

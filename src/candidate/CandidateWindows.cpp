@@ -3,7 +3,7 @@
 #include "FrmIndex.h"
 #include "FrmMima.h"
 #include "FrmStart.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerCandidateWindows(WindowRegistry& windows)
 {

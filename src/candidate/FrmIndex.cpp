@@ -1,8 +1,8 @@
 #include "FrmIndex.h"
 
 #include "CandidateTexts.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
@@ -63,7 +63,7 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
     layout->addLayout(choice);
     layout->addWidget(Label2);
 
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::CmdEnter_Click);
+    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::onCmdEnterClick);
     connect(CboChoose->lineEdit(), &QLineEdit::returnPressed, CmdEnter, &QPushButton::click);
 }
 
@@ -81,8 +81,8 @@ void Frm_Index::load()
 
     platform::StripWindowButtons(this);
 
-    SharedState& s = ctx.state;
-    const PaperConfig& paper = s.paperConfig;
+    store::SharedState& s = ctx.state;
+    const store::PaperConfig& paper = s.paperConfig;
     const CandidateTexts::Duration duration = CandidateTexts::durationOf(paper.JSsj);
     s.DurationHours = duration.hours;
     s.DurationMinutes = duration.minutes;
@@ -108,7 +108,7 @@ void Frm_Index::load()
     move(frame.topLeft());
 }
 
-void Frm_Index::CmdEnter_Click()
+void Frm_Index::onCmdEnterClick()
 {
     const QString choice = CboChoose->currentText();
     if (choice.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 
 class QComboBox;
 class QLabel;
@@ -15,13 +15,14 @@ public:
     explicit Frm_Index(Context& context);
     void load() override;
 
+private slots:
+    void onCmdEnterClick();
+
+private:
     QLabel* Label3;
     QLabel* LblTip;
     QLabel* Label1;
     QComboBox* CboChoose;
     QPushButton* CmdEnter;
     QLabel* Label2;
-
-public slots:
-    void CmdEnter_Click();
 };

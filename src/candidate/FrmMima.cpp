@@ -1,8 +1,9 @@
 #include "FrmMima.h"
 
 #include "CandidateTexts.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
 #include "platform/PasswordEcho.h"
 #include "platform/ScreenText.h"
@@ -56,14 +57,14 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
     layout->addLayout(entry);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &Frm_mima::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Frm_mima::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frm_mima::onCommand1Click);
+    connect(Command2, &QPushButton::clicked, this, &Frm_mima::onCommand2Click);
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
 void Frm_mima::load()
 {
-    const SharedState& s = ctx.state;
+    const store::SharedState& s = ctx.state;
     platform::setCaption(Label1, CandidateTexts::startPasswordConfirmation(
                                      s.candidate.StudentNo, s.candidate.StudentName, s.PaperIndex,
                                      s.paperConfig.ZNo));
@@ -76,10 +77,10 @@ void Frm_mima::load()
     Text1->setFocus();
 }
 
-void Frm_mima::Command1_Click()
+void Frm_mima::onCommand1Click()
 {
-    const QString entry = CandidateTexts::stripSpaces(Text1->text());
-    if (PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
+    const QString entry = paper::stripSpaces(Text1->text());
+    if (store::PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
         ctx.windows.show(QStringLiteral("Frm_Exam"));
         ctx.windows.unload(formName());
         return;
@@ -88,7 +89,7 @@ void Frm_mima::Command1_Click()
                         platform::Icon::None, platform::Buttons::Ok);
 }
 
-void Frm_mima::Command2_Click()
+void Frm_mima::onCommand2Click()
 {
     ctx.windows.show(QStringLiteral("Frm_Start"));
     ctx.windows.unload(formName());

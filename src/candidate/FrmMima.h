@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,13 +15,14 @@ public:
     explicit Frm_mima(Context& context);
     void load() override;
 
+private slots:
+    void onCommand1Click();
+    void onCommand2Click();
+
+private:
     QLabel* Label1;
     QLabel* Label2;
     QLineEdit* Text1;
     QPushButton* Command1;
     QPushButton* Command2;
-
-public slots:
-    void Command1_Click();
-    void Command2_Click();
 };

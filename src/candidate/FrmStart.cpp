@@ -1,7 +1,7 @@
 #include "FrmStart.h"
 
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
@@ -87,8 +87,8 @@ Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start
     layout->addLayout(buttons);
     layout->addWidget(Label1);
 
-    connect(CmdStart, &QPushButton::clicked, this, &Frm_Start::CmdStart_Click);
-    connect(Command1, &QPushButton::clicked, this, &Frm_Start::Command1_Click);
+    connect(CmdStart, &QPushButton::clicked, this, &Frm_Start::onCmdStartClick);
+    connect(Command1, &QPushButton::clicked, this, &Frm_Start::onCommand1Click);
     // Enter in either box logs in, as the default button of the window.
     connect(Text1, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
     connect(Text2, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
@@ -124,9 +124,9 @@ void Frm_Start::load()
 bool Frm_Start::loadBank()
 {
     try {
-        LoadConfiguration(ctx.state);
+        store::LoadConfiguration(ctx.state);
         return true;
-    } catch (const StoreError& error) {
+    } catch (const store::StoreError& error) {
         // Without a question bank there is nothing to offer: say why and end.
         ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
                             platform::Buttons::Ok);
@@ -135,7 +135,7 @@ bool Frm_Start::loadBank()
     }
 }
 
-void Frm_Start::CmdStart_Click()
+void Frm_Start::onCmdStartClick()
 {
     platform::disableUsbStorage();
 
@@ -156,7 +156,7 @@ void Frm_Start::CmdStart_Click()
     ctx.windows.unload(formName());
 }
 
-void Frm_Start::Command1_Click()
+void Frm_Start::onCommand1Click()
 {
     ctx.windows.endProgram(0);
 }

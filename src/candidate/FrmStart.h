@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,6 +15,11 @@ public:
     explicit Frm_Start(Context& context);
     void load() override;
 
+private slots:
+    void onCmdStartClick();
+    void onCommand1Click();
+
+private:
     QLabel* Label2;
     QLabel* Label5;
     QLabel* Label3;
@@ -25,10 +30,5 @@ public:
     QPushButton* Command1;
     QLabel* Label1;
 
-public slots:
-    void CmdStart_Click();
-    void Command1_Click();
-
-private:
     bool loadBank();
 };

@@ -1,7 +1,7 @@
 #include "ExamWindows.h"
 
 #include "FrmExam.h"
-#include "app/WindowRegistry.h"
+#include "forms/WindowRegistry.h"
 
 void registerExamWindows(WindowRegistry& windows)
 {

@@ -1,11 +1,11 @@
 #include "FrmExam.h"
 
-#include "Grading.h"
 #include "PaperAssembly.h"
 #include "ResultRow.h"
 #include "ResultsFile.h"
-#include "app/NamedControl.h"
-#include "app/WindowRegistry.h"
+#include "forms/NamedControl.h"
+#include "forms/WindowRegistry.h"
+#include "paper/Grading.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/NetworkAddress.h"
@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 {
@@ -92,11 +93,11 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
         move(area.center() - rect().center());
     }
 
-    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::CmdBasic_Click);
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::CmdEsc_Click);
+    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::onCmdBasicClick);
+    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::onCmdEscClick);
     connect(Tmr1, &QTimer::timeout, this, &Frm_Exam::onTmr1Tick);
-    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::MnuWord_Click);
-    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::MnuExcel_Click);
+    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::onMnuWordClick);
+    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::onMnuExcelClick);
 }
 
 bool Frm_Exam::examMode() const
@@ -106,13 +107,13 @@ bool Frm_Exam::examMode() const
 
 void Frm_Exam::load()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     try {
         // The paper's counts may have been changed since the configuration was loaded.
         s.paperConfig.SCNo = qint16(s.rsPaper.value(QStringLiteral("SCNo")).toInt());
         s.paperConfig.SMNo = qint16(s.rsPaper.value(QStringLiteral("SMNo")).toInt());
         s.paperConfig.SJNo = qint16(s.rsPaper.value(QStringLiteral("SJNo")).toInt());
-    } catch (const StoreError& e) {
+    } catch (const store::StoreError& e) {
         backToPaperSelection(e.message());
         return;
     }
@@ -143,9 +144,9 @@ void Frm_Exam::backToPaperSelection(const QString& why)
     ctx.windows.unload(formName());
 }
 
-void Frm_Exam::CmdBasic_Click()
+void Frm_Exam::onCmdBasicClick()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     if (!s.CountdownStarted) {
         s.StartTime = s.ClockNow = ctx.clock.now();
         s.CountdownStarted = true;
@@ -160,12 +161,12 @@ void Frm_Exam::CmdBasic_Click()
 void Frm_Exam::onTmr1Tick()
 {
     platform::StripWindowButtons(this);
-    setWindowTitle(m_countdown.tick(ctx.state, ctx.clock.now()));
+    setWindowTitle(tickCountdown(m_countdown));
 }
 
-void Frm_Exam::CmdEsc_Click()
+void Frm_Exam::onCmdEscClick()
 {
-    SharedState& s = ctx.state;
+    store::SharedState& s = ctx.state;
     if (!examMode()) {
         ctx.windows.endProgram(0);
         return;
@@ -176,7 +177,10 @@ void Frm_Exam::CmdEsc_Click()
     if (X != platform::Answer::Yes)
         return;
 
-    const ExamScores scores = ExamScores::of(GradeAnswers(s), s.paperConfig);
+    const paper::Grade grade =
+        paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, s.AnswerKeys});
+    std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
+    const auto scores = paper::ExamScores::of(grade.correct, s.paperConfig.points());
     const QString ip = platform::machineIpAddress();
     const ResultRow row = ResultRow::of(s, scores, ctx.clock.now(), ip);
     EN = row.paper;
@@ -207,12 +211,12 @@ QString Frm_Exam::excelCommandLine(qint32 operatorNo)
            QString::number(operatorNo) + QStringLiteral(".xls");
 }
 
-void Frm_Exam::MnuWord_Click()
+void Frm_Exam::onMnuWordClick()
 {
     startOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
 }
 
-void Frm_Exam::MnuExcel_Click()
+void Frm_Exam::onMnuExcelClick()
 {
     startOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
 }

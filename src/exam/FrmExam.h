@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Form.h"
+#include "forms/Form.h"
+#include "paper/CountdownCaption.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessWait.h"
-#include "store/CountdownCaption.h"
 
 class QAction;
 class QLabel;
@@ -15,7 +15,7 @@ class QTimer;
 // The exam window, hub of an exam or practice run: its load assembles the paper, CmdBasic starts
 // the clock once and opens the question window, CmdEsc ends the run (grading and recording the
 // result in exam mode), Tmr1 keeps the countdown in the caption. A hidden task menu opens Word or
-// Excel on a task file and waits until that program ends.
+// Excel on a task file; the window stays hidden until that program ends.
 class Frm_Exam : public Form
 {
     Q_OBJECT
@@ -23,6 +23,22 @@ public:
     explicit Frm_Exam(Context& context);
     void load() override;
 
+    static QString wordCommandLine(qint32 operatorNo);
+    static QString excelCommandLine(qint32 operatorNo);
+
+    // Opens a task program on a command line and hides this window while it runs; the window
+    // comes back when the program ends or cannot be started. Returns at once, so the clocks keep
+    // running. One task at a time.
+    void startOfficeTask(const QString& commandLine, const QString& programName);
+
+private slots:
+    void onCmdBasicClick();
+    void onCmdEscClick();
+    void onTmr1Tick();
+    void onMnuWordClick();
+    void onMnuExcelClick();
+
+private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -38,30 +54,11 @@ public:
     QString EN;                                // paper label of the last recording
     platform::Answer X = platform::Answer::No; // answer to the end confirmation
 
-    // The over-time notice at the end of the caption: the message, " ", or empty before any.
-    const QString& x1() const { return m_countdown.notice(); }
-
-    static QString wordCommandLine(qint32 operatorNo);
-    static QString excelCommandLine(qint32 operatorNo);
-
-    // Opens a task program on a command line and hides this window while it runs; the window
-    // comes back when the program ends or cannot be started. Returns at once, so the clocks keep
-    // running. One task at a time.
-    void startOfficeTask(const QString& commandLine, const QString& programName);
-
-public slots:
-    void CmdBasic_Click();
-    void CmdEsc_Click();
-    void onTmr1Tick();
-    void MnuWord_Click();
-    void MnuExcel_Click();
-
-private:
     bool examMode() const;
     void backToPaperSelection(const QString& why);
     void officeTaskEnded();
 
     platform::TaskProcess* m_task = nullptr;
 
-    CountdownCaption m_countdown{CountdownStyle::examWindow()};
+    paper::CountdownCaption m_countdown{paper::CountdownStyle::examWindow()};
 };

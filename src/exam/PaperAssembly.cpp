@@ -1,5 +1,6 @@
 #include "PaperAssembly.h"
 
+#include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -10,15 +11,7 @@
 
 namespace {
 
-// One question type as the paper asks for it and the bank holds it.
-struct TypeBlock
-{
-    int type = 0;      // 1 single choice, 2 multiple choice, 3 true/false, 4 fill-in
-    int asked = 0;     // questions of the type on the paper
-    int held = 0;      // questions of the type in the bank
-    int offset = 0;    // record position before the type's first question in rsSubjects
-    int firstSlot = 0; // first array index of the type's part of the paper
-};
+using paper::TypeBlock;
 
 QString typeName(int type)
 {
@@ -26,24 +19,8 @@ QString typeName(int type)
     return QString::fromUtf8(names[type - 1]);
 }
 
-std::array<TypeBlock, 4> blocksOf(const SharedState& s)
-{
-    const PaperConfig& c = s.paperConfig;
-    const std::array<int, 4> asked{c.SCNo, c.SMNo, c.SJNo, c.STNo};
-    const std::array<int, 4> held{s.SCCount, s.SMCount, s.SJCount, s.STCount};
-    std::array<TypeBlock, 4> blocks;
-    int offset = 0;
-    int slot = 0;
-    for (int i = 0; i < 4; ++i) {
-        blocks[i] = {i + 1, asked[i], held[i], offset, slot};
-        offset += held[i];
-        slot += std::max(0, asked[i]);
-    }
-    return blocks;
-}
-
 // Why the bank cannot supply the paper, or nothing when it can.
-std::optional<QString> refusal(const SharedState& s, const std::array<TypeBlock, 4>& blocks)
+std::optional<QString> refusal(const store::SharedState& s, const std::array<TypeBlock, 4>& blocks)
 {
     if (!s.cnBank || !s.rsSubjects.isOpen())
         return QStringLiteral("题库没有打开，无法组卷。");
@@ -55,10 +32,10 @@ std::optional<QString> refusal(const SharedState& s, const std::array<TypeBlock,
                 .arg(b.asked);
         total += b.asked;
     }
-    if (total > kQuestionSlots)
+    if (total > store::kQuestionSlots)
         return QStringLiteral("试卷共有 %1 道题，超过了 %2 道，无法组卷。")
             .arg(total)
-            .arg(kQuestionSlots);
+            .arg(store::kQuestionSlots);
     const TypeBlock& single = blocks[0];
     if (single.held <= 0)
         return QStringLiteral("题库中没有单选题，无法组卷。\r试卷需要单选题 %1 道，题库中有 0 道。")
@@ -80,29 +57,27 @@ std::optional<QString> refusal(const SharedState& s, const std::array<TypeBlock,
 }
 
 // Records the question at the current record of rsSubjects in one slot of the paper.
-void takeQuestion(SharedState& s, int slot, int type, int sequence, int keyOrdinal)
+void takeQuestion(store::SharedState& s, int slot, int type, int sequence, int keyOrdinal)
 {
-    // The id is the type digit followed by the four-digit sequence number.
-    s.QuestionIds[slot] =
-        (QString::number(type) + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0')))
-            .toInt();
+    s.QuestionIds[slot] = paper::questionId(type, sequence);
     s.AnswerKeys[slot] = s.rsSubjects.text(keyOrdinal);
 }
 
-int requiredOrdinal(const Recordset& rs, const QString& name)
+int requiredOrdinal(const store::Recordset& rs, const QString& name)
 {
     const int ordinal = rs.ordinalOf(name);
     if (ordinal < 0)
-        throw StoreError(QStringLiteral("题库的数据表“%1”没有字段“%2”。").arg(rs.table(), name));
+        throw store::StoreError(
+            QStringLiteral("题库的数据表“%1”没有字段“%2”。").arg(rs.table(), name));
     return ordinal;
 }
 
 // Fixed paper P: per type, the run of n questions whose sequence numbers end at
 // e = (P × n) mod N (N when that is 0), counted cyclically through the block and taken in
 // ascending sequence number.
-void assembleFixed(SharedState& s, const std::array<TypeBlock, 4>& blocks, qint32 paper)
+void assembleFixed(store::SharedState& s, const std::array<TypeBlock, 4>& blocks, qint32 paper)
 {
-    Recordset& rs = s.rsSubjects;
+    store::Recordset& rs = s.rsSubjects;
     const int key = requiredOrdinal(rs, QStringLiteral("SubjectKey"));
     for (const TypeBlock& b : blocks) {
         if (b.type != 1 && b.held == 0)
@@ -125,17 +100,17 @@ void assembleFixed(SharedState& s, const std::array<TypeBlock, 4>& blocks, qint3
 }
 
 // Random paper: clear every mark, then draw each slot from its type's block.
-void assembleRandom(SharedState& s, const std::array<TypeBlock, 4>& blocks, quint64 seed)
+void assembleRandom(store::SharedState& s, const std::array<TypeBlock, 4>& blocks, quint64 seed)
 {
     std::mt19937_64 generator(seed);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    Recordset& rs = s.rsSubjects;
+    store::Recordset& rs = s.rsSubjects;
     const int key = requiredOrdinal(rs, QStringLiteral("SubjectKey"));
     const int chosen = requiredOrdinal(rs, QStringLiteral("Choosen"));
 
     // Each mark is written when the recordset moves off its record; the recordset skips marks
     // that do not change, and the one transaction saves a disk sync per write.
-    Transaction transaction(*s.cnBank);
+    store::Transaction transaction(*s.cnBank);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         rs.setValue(chosen, false);
 
@@ -164,24 +139,24 @@ void assembleRandom(SharedState& s, const std::array<TypeBlock, 4>& blocks, quin
 
 } // namespace
 
-std::optional<QString> AssemblePaper(SharedState& state, quint64 seed)
+std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed)
 {
-    const auto blocks = blocksOf(state);
+    const auto blocks = paper::typeBlocks(state.paperConfig.asked(), state.held());
     if (auto why = refusal(state, blocks))
         return why;
-    const bool random = state.PaperIndex == qint32(state.paperConfig.ZNo) + 1;
+    const bool random = paper::isRandomPaper(state.PaperIndex, state.paperConfig.ZNo);
     try {
         if (random)
             assembleRandom(state, blocks, seed);
         else
             assembleFixed(state, blocks, state.PaperIndex);
-    } catch (const StoreError& e) {
+    } catch (const store::StoreError& e) {
         if (random) {
             // The marks were rolled back: read the bank again so that the recordset agrees with
             // the file for the next assembly.
             try {
                 state.rsSubjects.open(*state.cnBank, state.queries.subjects);
-            } catch (const StoreError&) {
+            } catch (const store::StoreError&) {
             }
         }
         return QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message());

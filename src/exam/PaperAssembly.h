@@ -4,7 +4,9 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace store {
 struct SharedState;
+}
 
 // Turns the chosen paper (PaperIndex) into the paper: QuestionIds and AnswerKeys of every slot.
 //
@@ -20,4 +22,4 @@ struct SharedState;
 // question and every type must hold at least as many questions as the paper asks of it. When
 // they do not, or the bank cannot be read, nothing is assembled or written and the returned text
 // says why; on success the result is empty.
-std::optional<QString> AssemblePaper(SharedState& state, quint64 seed);
+std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed);

@@ -1,9 +1,10 @@
 #include "ResultRow.h"
 
-#include "Grading.h"
+#include "paper/Grading.h"
+#include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 
-ResultRow ResultRow::of(const SharedState& state, const ExamScores& scores,
+ResultRow ResultRow::of(const store::SharedState& state, const paper::ExamScores& scores,
                         const QDateTime& submitted, const QString& ipAddress)
 {
     ResultRow row;
@@ -22,7 +23,7 @@ ResultRow ResultRow::of(const SharedState& state, const ExamScores& scores,
 
 QString ResultRow::paperLabel(qint32 paperIndex, qint16 paperCount)
 {
-    if (paperIndex == qint32(paperCount) + 1)
+    if (paper::isRandomPaper(paperIndex, paperCount))
         return QStringLiteral("随机组卷");
     return QStringLiteral("第") + QString::number(paperIndex) + QStringLiteral("套试卷");
 }

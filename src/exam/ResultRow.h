@@ -4,8 +4,12 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace paper {
 struct ExamScores;
+}
+namespace store {
 struct SharedState;
+}
 
 // One row of the results table 成绩, with the exact texts of the run.
 struct ResultRow
@@ -23,7 +27,7 @@ struct ResultRow
 
     // The row of this run: candidate, scores, paper label, submission time "yyyy/MM/dd HH:mm:ss"
     // and the machine's address.
-    static ResultRow of(const SharedState& state, const ExamScores& scores,
+    static ResultRow of(const store::SharedState& state, const paper::ExamScores& scores,
                         const QDateTime& submitted, const QString& ipAddress);
 
     // "随机组卷" for the random paper (ZNo + 1), otherwise "第" + the paper number + "套试卷".

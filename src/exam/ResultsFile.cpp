@@ -61,7 +61,7 @@ QString createTableStatement()
 
 } // namespace ResultsFile
 
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings)
+std::optional<QString> RecordResult(const ResultRow& row, const store::Settings& settings)
 {
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     const auto failure = [&](const QString& reason) {
@@ -74,9 +74,10 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
         return failure(QStringLiteral("无法创建成绩文件夹“%1”。")
                            .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
-        Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
+        store::Connection results(path, settings.dbPassword,
+                                  store::Connection::Mode::CreateIfMissing);
         results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        Transaction transaction(results);
+        store::Transaction transaction(results);
         if (!results.tableExists(QStringLiteral("成绩")))
             results.execute(ResultsFile::createTableStatement());
         const int added = results.execute(
@@ -87,7 +88,7 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
         if (added != 1)
             return failure(QStringLiteral("成绩记录没有写入数据表“成绩”。"));
         transaction.commit();
-    } catch (const StoreError& e) {
+    } catch (const store::StoreError& e) {
         return failure(e.message());
     }
     return std::nullopt;

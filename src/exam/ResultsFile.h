@@ -4,7 +4,9 @@
 #include <optional>
 
 struct ResultRow;
+namespace store {
 struct Settings;
+}
 
 // The candidate's own results file in the results folder: an encrypted database keyed with the
 // database password, holding the table 成绩.
@@ -25,4 +27,4 @@ QString createTableStatement();
 // the file and the table 成绩 as needed; an existing file keeps its rows. The row is on the disk
 // (full sync) when this returns nothing; otherwise the returned text names the file and the
 // reason, and nothing is half-written.
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings);
+std::optional<QString> RecordResult(const ResultRow& row, const store::Settings& settings);

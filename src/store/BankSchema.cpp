@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace store {
+
 namespace BankSchema {
 
 QString fileName()
@@ -75,3 +77,5 @@ void validate(Connection& connection)
 }
 
 } // namespace BankSchema
+
+} // namespace store

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+
 class Connection;
 
 // The question bank's three tables. Column order is significant: the grid editor writes an edited
@@ -23,3 +25,5 @@ void create(Connection& connection);
 void validate(Connection& connection);
 
 } // namespace BankSchema
+
+} // namespace store

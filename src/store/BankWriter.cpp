@@ -4,12 +4,9 @@
 #include "PasswordHash.h"
 #include "SharedState.h"
 
-namespace BankWriter {
+namespace store {
 
-QString questionId(int type, int sequence)
-{
-    return QString::number(type) + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
-}
+namespace BankWriter {
 
 void addQuestion(Connection& c, const Question& q)
 {
@@ -42,3 +39,5 @@ void setPaper(Connection& c, const PaperConfig& p, const QString& startPassword,
 }
 
 } // namespace BankWriter
+
+} // namespace store

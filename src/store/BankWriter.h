@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+
 class Connection;
 struct PaperConfig;
 
@@ -19,9 +21,6 @@ struct Question
     QStringList options; // selectA .. selectE, missing ones stored empty
 };
 
-// Question id of type 1..4 and 1-based sequence number: "10001".
-QString questionId(int type, int sequence);
-
 void addQuestion(Connection& connection, const Question& question);
 void addUser(Connection& connection, int userid, const QString& name, const QString& password,
              const QString& faculty);
@@ -30,3 +29,5 @@ void setPaper(Connection& connection, const PaperConfig& config, const QString& 
               bool keyDisp);
 
 } // namespace BankWriter
+
+} // namespace store

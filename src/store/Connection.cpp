@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+namespace store {
+
 Connection::Connection(const QString& path, const QString& password, Mode mode) : m_path(path)
 {
     if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
@@ -230,3 +232,5 @@ void Transaction::commit()
         m_connection.execute(QStringLiteral("COMMIT"));
     m_done = true;
 }
+
+} // namespace store

@@ -8,6 +8,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace store {
+
 class Statement;
 
 // An open SQLCipher database file, keyed with the database password.
@@ -81,3 +83,5 @@ private:
     bool m_owner = false;
     bool m_done = false;
 };
+
+} // namespace store

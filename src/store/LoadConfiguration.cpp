@@ -7,6 +7,8 @@
 #include <array>
 #include <limits>
 
+namespace store {
+
 namespace {
 
 QueryTexts bankQueries()
@@ -112,3 +114,5 @@ void LoadConfiguration(SharedState& state)
         throw;
     }
 }
+
+} // namespace store

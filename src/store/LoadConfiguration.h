@@ -1,5 +1,7 @@
 #pragma once
 
+namespace store {
+
 struct SharedState;
 
 // Opens the question bank in the program folder, opens the three standing recordsets, counts the
@@ -8,3 +10,5 @@ struct SharedState;
 // missing table or column, an empty UserEdit or paper table or a NULL text in the paper record
 // throws StoreError with a message naming the file and the problem; the bank is then closed.
 void LoadConfiguration(SharedState& state);
+
+} // namespace store

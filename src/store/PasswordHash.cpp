@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+namespace store {
+
 namespace PasswordHash {
 
 namespace {
@@ -39,3 +41,5 @@ bool verify(const QString& stored, const QString& entered)
 }
 
 } // namespace PasswordHash
+
+} // namespace store

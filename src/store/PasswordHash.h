@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace store {
+
 // Account and start passwords are stored as Argon2id hash strings, never as plain text.
 namespace PasswordHash {
 
@@ -12,3 +14,5 @@ QString hash(const QString& password);
 bool verify(const QString& stored, const QString& entered);
 
 } // namespace PasswordHash
+
+} // namespace store

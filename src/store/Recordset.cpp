@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace store {
+
 namespace {
 
 // Values are kept as the file returns them: integers as 64-bit, booleans as 0 or 1.
@@ -305,3 +307,5 @@ void Recordset::requery()
     flush();
     load();
 }
+
+} // namespace store

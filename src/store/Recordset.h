@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+namespace store {
+
 class Connection;
 
 // A static-cursor recordset over one table: the query's rows are held in memory with each row's
@@ -77,3 +79,5 @@ private:
     bool m_adding = false;
     bool m_onDeleted = false; // the current record was deleted and no move has happened since
 };
+
+} // namespace store

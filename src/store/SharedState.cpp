@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace store {
+
 QString Settings::defaultResultsDir()
 {
 #ifdef Q_OS_WIN
@@ -25,3 +27,5 @@ void SharedState::closeBank()
     rsPaper.close();
     cnBank.reset();
 }
+
+} // namespace store

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+namespace store {
+
 // Process-wide settings taken from the command line and the environment.
 struct Settings
 {
@@ -35,6 +37,9 @@ struct PaperConfig
     QString mima; // the stored hash of the start password
 
     int totalQuestions() const { return SCNo + SMNo + SJNo + STNo; }
+    // Questions asked and points per question, by type in paper order.
+    std::array<qint32, 4> asked() const { return {SCNo, SMNo, SJNo, STNo}; }
+    std::array<qint32, 4> points() const { return {SCfs, SMfs, SJfs, STfs}; }
 };
 
 struct Candidate
@@ -100,6 +105,9 @@ struct SharedState
     Recordset rsPaper;
     QueryTexts queries;
 
+    // Questions of each type in the bank, in paper order.
+    std::array<qint32, 4> held() const { return {SCCount, SMCount, SJCount, STCount}; }
+
     QString bankPath() const;
     // Closes the question-bank connection and every recordset opened on it.
     void closeBank();
@@ -108,3 +116,5 @@ struct SharedState
 // Mark texts of the per-question mark array.
 inline const QString kMarked = QStringLiteral("  *");
 inline const QString kUnmarked = QStringLiteral("   ");
+
+} // namespace store

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace store {
+
 // A failure of the database layer, carrying a Chinese message that can be shown to the user
 // as it stands (it names the file and the problem).
 class StoreError : public std::runtime_error
@@ -17,3 +19,5 @@ public:
 private:
     QString m_message;
 };
+
+} // namespace store

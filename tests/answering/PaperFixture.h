@@ -3,7 +3,7 @@
 #include "BankBuilder.h"
 #include "TestHarness.h"
 #include "answering/FrmBasic.h"
-#include "store/AnswerRules.h"
+#include "paper/AnswerRules.h"
 #include "store/LoadConfiguration.h"
 
 #include <QCheckBox>
@@ -31,10 +31,10 @@ inline BankBuilder paperBank(int sc, int sm, int sj, int st, bool examMode = fal
 // QuestionIds[i] = type * 10000 + sequence, the bank's key as answer key.
 inline void assembleInOrder(TestHarness& h)
 {
-    LoadConfiguration(h.state);
+    store::LoadConfiguration(h.state);
     int seq[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < h.state.paperConfig.totalQuestions(); ++i) {
-        const int type = int(AnswerRules::typeAtIndex(i, h.state.paperConfig));
+        const int type = int(paper::typeAtIndex(i, h.state.paperConfig.asked()));
         const int s = ++seq[type];
         h.state.QuestionIds[i] = type * 10000 + s;
         h.state.AnswerKeys[i] = BankBuilder::keyFor(type, s);
@@ -52,7 +52,7 @@ inline Frm_Basic* showQuestionWindow(TestHarness& h)
 inline void goTo(Frm_Basic* w, TestHarness& h, int n)
 {
     while (h.state.CurrentQuestion < n)
-        w->CmdNext->click();
+        control<QPushButton>(w, "CmdNext")->click();
 }
 
 // Names of the checked buttons among a window's children whose name starts with prefix.
@@ -70,13 +70,13 @@ inline QStringList checkedNames(QWidget* window, const QString& prefix)
 inline QStringList visibleGroups(Frm_Basic* w)
 {
     QStringList groups;
-    if (w->OptA[0]->isVisibleTo(w))
+    if (control<QRadioButton>(w, "OptA_0")->isVisibleTo(w))
         groups << QStringLiteral("OptA");
-    if (w->ChkA[0]->isVisibleTo(w))
+    if (control<QCheckBox>(w, "ChkA_0")->isVisibleTo(w))
         groups << QStringLiteral("ChkA");
-    if (w->OptJA[0]->isVisibleTo(w))
+    if (control<QRadioButton>(w, "OptJA_0")->isVisibleTo(w))
         groups << QStringLiteral("OptJA");
-    if (w->TCtext->isVisibleTo(w))
+    if (control<QLineEdit>(w, "TCtext")->isVisibleTo(w))
         groups << QStringLiteral("TCtext");
     return groups;
 }

@@ -51,15 +51,15 @@ void answerMixed(TestHarness& h)
 
 Frm_Answer* openSheet(TestHarness& h, Frm_Basic* basic)
 {
-    basic->CmdOver->click();
+    control<QPushButton>(basic, "CmdOver")->click();
     return h.windows.find<Frm_Answer>(QStringLiteral("Frm_Answer"));
 }
 
 QStringList rowsOf(Frm_Answer* sheet)
 {
     QStringList rows;
-    for (int i = 0; i < sheet->LstDisp->count(); ++i)
-        rows << sheet->LstDisp->item(i)->text();
+    for (int i = 0; i < control<SheetList>(sheet, "LstDisp")->count(); ++i)
+        rows << control<SheetList>(sheet, "LstDisp")->item(i)->text();
     return rows;
 }
 
@@ -82,27 +82,31 @@ private slots:
         answerMixed(h);
         auto* basic = showQuestionWindow(h);
         goTo(basic, h, 2);
-        basic->ChkMark->click();
-        basic->CmdPrevious->click(); // q1 shown again with A selected: saved again as A
+        control<QCheckBox>(basic, "ChkMark")->click();
+        control<QPushButton>(basic, "CmdPrevious")
+            ->click(); // q1 shown again with A selected: saved again as A
         auto* sheet = openSheet(h, basic);
         QVERIFY(sheet && sheet->isVisible());
         QVERIFY(!basic->isVisible());
         QCOMPARE(sheet->windowTitle(), QStringLiteral("Orlivane模拟考试"));
         QVERIFY(platform::hasStrippedButtons(sheet));
-        QCOMPARE(sheet->Text1->toPlainText(),
+        QCOMPARE(control<QTextEdit>(sheet, "Text1")->toPlainText(),
                  QStringLiteral("双击上面框中的题号，即进入该题的考试界面；\n\n"
                                 "单击‘退出’按钮，即退出考试界面。"));
-        QCOMPARE(platform::caption(sheet->LblTitle), QStringLiteral("标记 题号 选择     答案"));
-        QVERIFY(sheet->ChkAnswer->isVisibleTo(sheet) && sheet->ChkAnswer->isEnabled());
-        QVERIFY(!sheet->ChkAnswer->isChecked());
-        QCOMPARE(sheet->ChkAnswer->text(), QStringLiteral("在答题界面中显示答案"));
-        QCOMPARE(sheet->CmdEsc->text(), QStringLiteral("退出"));
-        QCOMPARE(sheet->Label1->text(), QStringLiteral("操作提示："));
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblTitle")),
+                 QStringLiteral("标记 题号 选择     答案"));
+        QVERIFY(control<QCheckBox>(sheet, "ChkAnswer")->isVisibleTo(sheet) &&
+                control<QCheckBox>(sheet, "ChkAnswer")->isEnabled());
+        QVERIFY(!control<QCheckBox>(sheet, "ChkAnswer")->isChecked());
+        QCOMPARE(control<QCheckBox>(sheet, "ChkAnswer")->text(),
+                 QStringLiteral("在答题界面中显示答案"));
+        QCOMPARE(control<QPushButton>(sheet, "CmdEsc")->text(), QStringLiteral("退出"));
+        QCOMPARE(control<QLabel>(sheet, "Label1")->text(), QStringLiteral("操作提示："));
 
-        const QString m = kUnmarked;
+        const QString m = store::kUnmarked;
         QCOMPARE(rowsOf(sheet),
                  QStringList({sp(2) + m + sp(3) + "01 " + " √" + "A" + sp(13) + "A",
-                              sp(2) + kMarked + sp(3) + "02" + sp(18) + "B",
+                              sp(2) + store::kMarked + sp(3) + "02" + sp(18) + "B",
                               sp(2) + m + sp(3) + "03 " + " √" + "AB   " + sp(9) + "AB",
                               sp(2) + m + sp(3) + "04 " + "x  " + "A    " + sp(9) + "ACD",
                               sp(2) + m + sp(3) + "05 " + " √" + "Y" + sp(13) + "Y",
@@ -115,18 +119,22 @@ private slots:
 
         // Points 2/3/1/2; one right answer of each type.
         QCOMPARE(h.state.TotalScore, 8);
-        QCOMPARE(platform::caption(sheet->LblResult),
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblResult")),
                  QStringLiteral("单选题一共  2 题，单选题答对  1题,每题2分    得分是：2分\r"
                                 "多选题一共  2 题，多选题答对  1题,每题3分    得分是：3分\r"
                                 "判断题一共  2 题，判断题答对  1题,每题1分    得分是：1分\r"
                                 "填空题一共  2 题，填空题答对  1题,每题2分    得分是：2分\r"
                                 "您的总的得分是：8分"));
-        QVERIFY(sheet->LblResult->width() >= sheet->LblResult->sizeHint().width());
+        QVERIFY(control<QLabel>(sheet, "LblResult")->width() >=
+                control<QLabel>(sheet, "LblResult")->sizeHint().width());
         // Nothing runs into anything else, and the tips show whole.
-        QVERIFY(sheet->LblResult->geometry().bottom() < sheet->ChkAnswer->y());
-        QVERIFY(sheet->LblResult->y() > sheet->LstDisp->geometry().bottom());
-        QVERIFY(sheet->Text1->document()->size().height() <=
-                sheet->Text1->height() - 2 * sheet->Text1->frameWidth());
+        QVERIFY(control<QLabel>(sheet, "LblResult")->geometry().bottom() <
+                control<QCheckBox>(sheet, "ChkAnswer")->y());
+        QVERIFY(control<QLabel>(sheet, "LblResult")->y() >
+                control<SheetList>(sheet, "LstDisp")->geometry().bottom());
+        QVERIFY(control<QTextEdit>(sheet, "Text1")->document()->size().height() <=
+                control<QTextEdit>(sheet, "Text1")->height() -
+                    2 * control<QTextEdit>(sheet, "Text1")->frameWidth());
     }
 
     void examSheet()
@@ -137,17 +145,18 @@ private slots:
         auto* basic = showQuestionWindow(h);
         basic->setKeyVisible(true);
         auto* sheet = openSheet(h, basic);
-        QVERIFY(!sheet->ChkAnswer->isVisibleTo(sheet));
-        QCOMPARE(platform::caption(sheet->LblTitle), QStringLiteral("标记 题号 选择     "));
+        QVERIFY(!control<QCheckBox>(sheet, "ChkAnswer")->isVisibleTo(sheet));
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblTitle")),
+                 QStringLiteral("标记 题号 选择     "));
         const QStringList rows = rowsOf(sheet);
-        QCOMPARE(rows[0], sp(2) + kUnmarked + sp(3) + "01 " + sp(4) + "A" + sp(13));
-        QCOMPARE(rows[1], sp(2) + kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
-        QCOMPARE(rows[7], sp(2) + kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
-        QVERIFY(platform::caption(sheet->LblResult).isEmpty());
+        QCOMPARE(rows[0], sp(2) + store::kUnmarked + sp(3) + "01 " + sp(4) + "A" + sp(13));
+        QCOMPARE(rows[1], sp(2) + store::kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
+        QCOMPARE(rows[7], sp(2) + store::kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
+        QVERIFY(platform::caption(control<QLabel>(sheet, "LblResult")).isEmpty());
         QCOMPARE(h.state.TotalScore, -1);
 
-        sheet->CmdEsc->click();
-        QVERIFY(!basic->LblKey->isVisibleTo(basic));
+        control<QPushButton>(sheet, "CmdEsc")->click();
+        QVERIFY(!control<QLabel>(basic, "LblKey")->isVisibleTo(basic));
         QVERIFY(h.windows.find("Frm_Exam")->isVisible());
         QVERIFY(!h.windows.isLoaded("Frm_Answer"));
     }
@@ -157,9 +166,13 @@ private slots:
         TestHarness h(paperBank(100, 0, 0, 0));
         assembleInOrder(h);
         auto* sheet = openSheet(h, showQuestionWindow(h));
-        QCOMPARE(sheet->LstDisp->count(), 100);
-        QVERIFY(sheet->LstDisp->item(99)->text().startsWith(sp(8) + "100" + sp(18)));
-        QCOMPARE(platform::caption(sheet->LblTitle), AnswerSheetText::header(100, false));
+        QCOMPARE(control<SheetList>(sheet, "LstDisp")->count(), 100);
+        QVERIFY(control<SheetList>(sheet, "LstDisp")
+                    ->item(99)
+                    ->text()
+                    .startsWith(sp(8) + "100" + sp(18)));
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblTitle")),
+                 AnswerSheetText::header(100, false));
     }
 
     void columnsOf25Rows_data()
@@ -174,7 +187,7 @@ private slots:
         TestHarness h(paperBank(total, 0, 0, 0));
         assembleInOrder(h);
         auto* sheet = openSheet(h, showQuestionWindow(h));
-        SheetList* list = sheet->LstDisp;
+        SheetList* list = control<SheetList>(sheet, "LstDisp");
         const QRect first = list->visualItemRect(list->item(0));
         const QRect last = list->visualItemRect(list->item(24));
         const QRect next = list->visualItemRect(list->item(25));
@@ -218,11 +231,12 @@ private slots:
         auto* basic = showQuestionWindow(h);
         goTo(basic, h, 8); // the fill-in text box has been shown
         auto* sheet = openSheet(h, basic);
-        basic->CmdOver->setText(QStringLiteral("其他"));
+        control<QPushButton>(basic, "CmdOver")->setText(QStringLiteral("其他"));
         if (tick)
-            sheet->ChkAnswer->click();
-        sheet->LstDisp->setCurrentRow(row);
-        emit sheet->LstDisp->itemDoubleClicked(sheet->LstDisp->item(row));
+            control<QCheckBox>(sheet, "ChkAnswer")->click();
+        control<SheetList>(sheet, "LstDisp")->setCurrentRow(row);
+        emit control<SheetList>(sheet, "LstDisp")
+            ->itemDoubleClicked(control<SheetList>(sheet, "LstDisp")->item(row));
 
         QVERIFY(!h.windows.isLoaded("Frm_Answer"));
         QVERIFY(basic->isVisible());
@@ -231,20 +245,20 @@ private slots:
         QStringList now = checkedNames(basic, "OptA_") + checkedNames(basic, "ChkA_") +
                           checkedNames(basic, "OptJA_");
         QCOMPARE(now, checked);
-        QCOMPARE(platform::caption(basic->LblKey), key);
-        QCOMPARE(basic->LblKey->isVisibleTo(basic), tick);
-        QCOMPARE(basic->CmdOver->text(), QStringLiteral("查看"));
+        QCOMPARE(platform::caption(control<QLabel>(basic, "LblKey")), key);
+        QCOMPARE(control<QLabel>(basic, "LblKey")->isVisibleTo(basic), tick);
+        QCOMPARE(control<QPushButton>(basic, "CmdOver")->text(), QStringLiteral("查看"));
         if (group == "OptJA") {
-            QCOMPARE(basic->OptJA[0]->text(), QStringLiteral("正 确"));
-            QCOMPARE(basic->OptJA[1]->text(), QStringLiteral("错 误"));
+            QCOMPARE(control<QRadioButton>(basic, "OptJA_0")->text(), QStringLiteral("正 确"));
+            QCOMPARE(control<QRadioButton>(basic, "OptJA_1")->text(), QStringLiteral("错 误"));
             // Reached by the buttons, the captions are unspaced again.
-            basic->CmdNext->click();
-            basic->CmdPrevious->click();
-            QCOMPARE(basic->OptJA[0]->text(), QStringLiteral("正确"));
+            control<QPushButton>(basic, "CmdNext")->click();
+            control<QPushButton>(basic, "CmdPrevious")->click();
+            QCOMPARE(control<QRadioButton>(basic, "OptJA_0")->text(), QStringLiteral("正确"));
         }
         if (group == "TCtext") {
-            QCOMPARE(basic->TCtext->text(), QStringLiteral(" beijing  "));
-            QCOMPARE(basic->focusWidget(), basic->TCtext);
+            QCOMPARE(control<QLineEdit>(basic, "TCtext")->text(), QStringLiteral(" beijing  "));
+            QCOMPARE(basic->focusWidget(), control<QLineEdit>(basic, "TCtext"));
         }
         settle();
     }
@@ -270,8 +284,9 @@ private slots:
         auto* basic = showQuestionWindow(h);
         auto* sheet = openSheet(h, basic);
         h.state.ChoiceMasks[row] = quint8(mask);
-        basic->OptJA[0]->setChecked(true); // something a true/false jump clears
-        sheet->jumpToRow(row);
+        control<QRadioButton>(basic, "OptJA_0")
+            ->setChecked(true); // something a true/false jump clears
+        QMetaObject::invokeMethod(sheet, "jumpToRow", Q_ARG(int, row));
         QCOMPARE(checkedNames(basic, row == 0 ? "OptA_" : "OptJA_"), checked);
         settle();
     }
@@ -283,20 +298,21 @@ private slots:
         auto* basic = showQuestionWindow(h);
         auto* sheet = openSheet(h, basic);
         const QPointer<Frm_Answer> first = sheet;
-        sheet->ChkAnswer->click();
-        sheet->jumpToRow(1);
+        control<QCheckBox>(sheet, "ChkAnswer")->click();
+        QMetaObject::invokeMethod(sheet, "jumpToRow", Q_ARG(int, 1));
         settle();
-        QVERIFY(basic->LblKey->isVisibleTo(basic));
+        QVERIFY(control<QLabel>(basic, "LblKey")->isVisibleTo(basic));
         QVERIFY(!first); // the sheet left is gone, not kept
 
         sheet = openSheet(h, basic);
-        QVERIFY(!sheet->ChkAnswer->isChecked()); // a fresh sheet
-        sheet->jumpToRow(-1);                    // no row selected: nothing happens
+        QVERIFY(!control<QCheckBox>(sheet, "ChkAnswer")->isChecked()); // a fresh sheet
+        QMetaObject::invokeMethod(sheet, "jumpToRow",
+                                  Q_ARG(int, -1)); // no row selected: nothing happens
         QVERIFY(h.windows.isLoaded("Frm_Answer"));
         QCOMPARE(h.state.CurrentQuestion, 2);
         const QPointer<Frm_Answer> second = sheet;
-        sheet->CmdEsc->click();
-        QVERIFY(!basic->LblKey->isVisibleTo(basic));
+        control<QPushButton>(sheet, "CmdEsc")->click();
+        QVERIFY(!control<QLabel>(basic, "LblKey")->isVisibleTo(basic));
         QVERIFY(h.windows.find("Frm_Exam")->isVisible());
         settle();
         QVERIFY(!second);
@@ -310,7 +326,7 @@ private slots:
         answerMixed(h);
         auto* basic = showQuestionWindow(h);
         auto* sheet = openSheet(h, basic); // question 1 selected as A
-        sheet->jumpToRow(1);
+        QMetaObject::invokeMethod(sheet, "jumpToRow", Q_ARG(int, 1));
         QVERIFY(checkedNames(basic, "OptA_").isEmpty());
         settle();
     }
@@ -323,9 +339,9 @@ private slots:
         h.state.candidate = {QStringLiteral("2024001"), QStringLiteral("张三")};
         h.state.ClockNow = h.state.StartTime.addSecs(90 * 60);
         auto* sheet = openSheet(h, showQuestionWindow(h));
-        QVERIFY(sheet->Tmr3->isActive());
+        QVERIFY(control<QTimer>(sheet, "Tmr3")->isActive());
         h.clock.set(h.state.ClockNow.addSecs(1));
-        sheet->onTmr3Tick();
+        invokeSlot(sheet, "onTmr3Tick");
         QCOMPARE(
             sheet->windowTitle(),
             QStringLiteral("2024001 张三     现在已超时：00:00:00  时间已经超过，要抓紧时间哦！"));

@@ -47,12 +47,12 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, heading);
-        QCOMPARE(QuestionTexts::heading(QuestionType(type)), heading);
+        QCOMPARE(QuestionTexts::heading(paper::QuestionType(type)), heading);
     }
 
     void statistics()
     {
-        PaperConfig c;
+        store::PaperConfig c;
         c.SCNo = 10;
         c.SMNo = 5;
         c.SJNo = 5;
@@ -60,29 +60,6 @@ private slots:
         const QStringList lines = QuestionTexts::statistics(c).split(QLatin1Char('\r'));
         QCOMPARE(lines, QStringList({"", "   共 20 题", "", "  单选题:  10", "", "  多选题:  5", "",
                                      "  是非题:  5", "", "  填空题:  0"}));
-    }
-
-    void recordPositions_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("id");
-        QTest::addColumn<int>("position");
-        QTest::newRow("single") << 1 << 10007 << 7;
-        QTest::newRow("multiple") << 2 << 20005 << 30 + 5;
-        QTest::newRow("true/false") << 3 << 30012 << 30 + 20 + 12;
-        QTest::newRow("fill-in") << 4 << 40001 << 30 + 20 + 15 + 1;
-        QTest::newRow("sequence 9999") << 1 << 19999 << 9999;
-    }
-    void recordPositions()
-    {
-        QFETCH(int, type);
-        QFETCH(int, id);
-        QFETCH(int, position);
-        SharedState s;
-        s.SCCount = 30;
-        s.SMCount = 20;
-        s.SJCount = 15;
-        QCOMPARE(QuestionTexts::recordPosition(s, QuestionType(type), id), position);
     }
 
     void headers_data()

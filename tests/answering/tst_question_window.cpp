@@ -33,7 +33,7 @@ BankBuilder textBank()
 
 void nullFields(TestHarness& h, const QString& subjectid)
 {
-    Connection c(h.state.bankPath(), h.state.settings.dbPassword);
+    store::Connection c(h.state.bankPath(), h.state.settings.dbPassword);
     c.execute(QStringLiteral("UPDATE subjects SET Content = NULL, SubjectKey = NULL, "
                              "selectA = NULL WHERE subjectid = ?"),
               {subjectid});
@@ -55,7 +55,7 @@ private slots:
     {
         TestHarness h(paperBank(10, 5, 5, 0));
         assembleInOrder(h);
-        h.state.MarkFlags[3] = kMarked;
+        h.state.MarkFlags[3] = store::kMarked;
         auto* w = showQuestionWindow(h);
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Orlivane模拟考试"));
@@ -64,21 +64,24 @@ private slots:
         QCOMPARE(w->size(), screen.size());
         QCOMPARE(w->frameGeometry().topLeft(), screen.topLeft());
         QCOMPARE(h.state.CurrentQuestion, 1);
-        QCOMPARE(h.state.MarkFlags[3], kUnmarked);
-        QCOMPARE(platform::caption(w->LblHint2),
+        QCOMPARE(h.state.MarkFlags[3], store::kUnmarked);
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblHint2")),
                  QStringLiteral("\r   共 20 题\r\r  单选题:  10\r\r  多选题:  5\r\r  是非题:  5\r\r"
                                 "  填空题:  0"));
-        QVERIFY(w->LblHint2->height() >= w->LblHint2->sizeHint().height()); // all ten lines
-        QCOMPARE(platform::caption(w->LblSubject), QStringLiteral("第1题：\r\r题目1-1"));
-        QCOMPARE(platform::caption(w->LblHint), QStringLiteral("\r  单项选择题选项："));
+        QVERIFY(control<QLabel>(w, "LblHint2")->height() >=
+                control<QLabel>(w, "LblHint2")->sizeHint().height()); // all ten lines
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblSubject")),
+                 QStringLiteral("第1题：\r\r题目1-1"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblHint")),
+                 QStringLiteral("\r  单项选择题选项："));
         QCOMPARE(visibleGroups(w), QStringList{"OptA"});
-        QVERIFY(!w->LblKey->isVisibleTo(w));
-        QVERIFY(w->Tmr2->isActive());
-        QCOMPARE(w->Tmr2->interval(), 1000);
-        QCOMPARE(w->ChkMark->text(), QStringLiteral("标记(&M)"));
-        QCOMPARE(w->CmdPrevious->text(), QStringLiteral("上一题(&P)"));
-        QCOMPARE(w->CmdNext->text(), QStringLiteral("下一题(&N)"));
-        QCOMPARE(w->CmdOver->text(), QStringLiteral("查看"));
+        QVERIFY(!control<QLabel>(w, "LblKey")->isVisibleTo(w));
+        QVERIFY(control<QTimer>(w, "Tmr2")->isActive());
+        QCOMPARE(control<QTimer>(w, "Tmr2")->interval(), 1000);
+        QCOMPARE(control<QCheckBox>(w, "ChkMark")->text(), QStringLiteral("标记(&M)"));
+        QCOMPARE(control<QPushButton>(w, "CmdPrevious")->text(), QStringLiteral("上一题(&P)"));
+        QCOMPARE(control<QPushButton>(w, "CmdNext")->text(), QStringLiteral("下一题(&N)"));
+        QCOMPARE(control<QPushButton>(w, "CmdOver")->text(), QStringLiteral("查看"));
     }
 
     // A scale set for the program enlarges the question window's layout and fonts uniformly.
@@ -91,24 +94,26 @@ private slots:
         QVERIFY(w);
         const int dpi = w->logicalDpiX();
         auto px = [dpi](int twips) { return int(std::lround(2.0 * twips * dpi / 1440)); };
-        QCOMPARE(w->CmdNext->geometry(), QRect(px(7940), px(7900), px(1815), px(495)));
-        QCOMPARE(w->LblHint->geometry().topLeft(), QPoint(px(120), px(3000)));
-        QCOMPARE(w->CmdNext->font().pointSizeF(), 24.0);
-        QCOMPARE(w->LblHint->font().pointSizeF(), 28.0);
-        QCOMPARE(w->OptA[0]->font().pointSizeF(), 22.0);
+        auto* next = control<QPushButton>(w, "CmdNext");
+        auto* hint = control<QLabel>(w, "LblHint");
+        QCOMPARE(next->geometry(), QRect(px(7940), px(7900), px(1815), px(495)));
+        QCOMPARE(hint->geometry().topLeft(), QPoint(px(120), px(3000)));
+        QCOMPARE(next->font().pointSizeF(), 24.0);
+        QCOMPARE(hint->font().pointSizeF(), 28.0);
+        QCOMPARE(control<QRadioButton>(w, "OptA_0")->font().pointSizeF(), 22.0);
     }
 
     void emptyPaperDoesNotCrash()
     {
         TestHarness h(paperBank(1, 0, 0, 0));
-        LoadConfiguration(h.state);
+        store::LoadConfiguration(h.state);
         h.state.paperConfig.SCNo = 0;
         auto* w = showQuestionWindow(h);
         QVERIFY(w);
-        w->CmdNext->click();
-        w->CmdPrevious->click();
+        control<QPushButton>(w, "CmdNext")->click();
+        control<QPushButton>(w, "CmdPrevious")->click();
         QCOMPARE(h.dialogs.boxes.size(), 2);
-        w->CmdOver->click();
+        control<QPushButton>(w, "CmdOver")->click();
         QVERIFY(h.windows.isLoaded("Frm_Answer"));
     }
 
@@ -158,9 +163,9 @@ private slots:
         auto* w = showQuestionWindow(h);
         goTo(w, h, number);
         QCOMPARE(visibleGroups(w), QStringList{group});
-        QCOMPARE(platform::caption(w->LblSubject), subject);
-        QCOMPARE(platform::caption(w->LblHint), heading);
-        QCOMPARE(platform::caption(w->LblKey), key);
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblSubject")), subject);
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblHint")), heading);
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblKey")), key);
         QStringList shown;
         const QString prefix = group == "OptA" ? "OptA_" : group == "ChkA" ? "ChkA_" : "OptJA_";
         for (int i = 0; i < options.size(); ++i)
@@ -176,9 +181,11 @@ private slots:
         h.state.QuestionIds[0] = 10002;
         h.state.QuestionIds[1] = 10001;
         auto* w = showQuestionWindow(h);
-        QCOMPARE(platform::caption(w->LblSubject), QStringLiteral("第1题：\r\r题目1-2"));
-        w->CmdNext->click();
-        QCOMPARE(platform::caption(w->LblSubject), QStringLiteral("第2题：\r\r单选内容"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblSubject")),
+                 QStringLiteral("第1题：\r\r题目1-2"));
+        control<QPushButton>(w, "CmdNext")->click();
+        QCOMPARE(platform::caption(control<QLabel>(w, "LblSubject")),
+                 QStringLiteral("第2题：\r\r单选内容"));
     }
 
     void restore_data()
@@ -209,20 +216,26 @@ private slots:
         TestHarness h(textBank());
         assembleInOrder(h);
         auto* w = showQuestionWindow(h);
-        // Something on the screen first, so that clearing is seen.
-        w->OptA[1]->setChecked(true);
-        w->OptJA[0]->setChecked(true);
-        for (QCheckBox* b : w->ChkA)
-            b->setChecked(true);
-        h.state.CurrentQuestion = number;
-        h.state.ChoiceMasks[number - 1] = quint8(mask);
+        // Something on the screen first, so that clearing is seen: the controls of the
+        // question's type are set on the question after it (single choice) or on the question
+        // itself before moving on. The mask is then set behind the window and the question
+        // shown again.
         const QString prefix = number <= 2 ? "OptA_" : number == 3 ? "ChkA_" : "OptJA_";
-        if (number <= 2)
-            w->ShowSingleChoice();
-        else if (number == 3)
-            w->ShowMultipleChoice();
-        else
-            w->ShowTrueFalse();
+        if (number == 1) {
+            goTo(w, h, 2);
+            control<QRadioButton>(w, "OptA_1")->click();
+        } else {
+            goTo(w, h, number);
+            if (number == 3)
+                for (int k = 0; k < 5; ++k)
+                    control<QCheckBox>(w, QStringLiteral("ChkA_%1").arg(k))->click();
+            else
+                control<QRadioButton>(w, "OptJA_0")->click();
+            control<QPushButton>(w, "CmdNext")->click();
+        }
+        h.state.ChoiceMasks[number - 1] = quint8(mask);
+        control<QPushButton>(w, "CmdPrevious")->click();
+        QCOMPARE(h.state.CurrentQuestion, number);
         QCOMPARE(checkedNames(w, prefix), checked);
     }
 
@@ -254,7 +267,7 @@ private slots:
         h.state.ChoiceMasks[number - 1] = quint8(before);
         for (const QString& name : clicks)
             w->findChild<QAbstractButton*>(name)->click();
-        w->CmdOver->click();
+        control<QPushButton>(w, "CmdOver")->click();
         QCOMPARE(int(h.state.ChoiceMasks[number - 1]), stored);
     }
 
@@ -264,12 +277,12 @@ private slots:
         assembleInOrder(h);
         auto* w = showQuestionWindow(h);
         goTo(w, h, 5);
-        QCOMPARE(w->focusWidget(), w->CmdNext);
-        w->TCtext->setText(QStringLiteral("  北 京 "));
-        w->CmdPrevious->click();
+        QCOMPARE(w->focusWidget(), control<QPushButton>(w, "CmdNext"));
+        control<QLineEdit>(w, "TCtext")->setText(QStringLiteral("  北 京 "));
+        control<QPushButton>(w, "CmdPrevious")->click();
         QCOMPARE(h.state.FillAnswers[4], QStringLiteral("  北 京 "));
-        w->CmdNext->click();
-        QCOMPARE(w->TCtext->text(), QStringLiteral("  北 京 "));
+        control<QPushButton>(w, "CmdNext")->click();
+        QCOMPARE(control<QLineEdit>(w, "TCtext")->text(), QStringLiteral("  北 京 "));
     }
 
     void navigation_data()
@@ -342,20 +355,22 @@ private slots:
         auto* w = showQuestionWindow(h);
         goTo(w, h, start);
         h.dialogs.clear();
-        QPushButton* pressed = next ? w->CmdNext : w->CmdPrevious;
-        QPushButton* other = next ? w->CmdPrevious : w->CmdNext;
+        QPushButton* pressed =
+            next ? control<QPushButton>(w, "CmdNext") : control<QPushButton>(w, "CmdPrevious");
+        QPushButton* other =
+            next ? control<QPushButton>(w, "CmdPrevious") : control<QPushButton>(w, "CmdNext");
         pressed->click();
 
         QCOMPARE(h.state.CurrentQuestion, shown);
         QCOMPARE(visibleGroups(w), QStringList{group});
         QCOMPARE(w->focusWidget()->objectName(), focus);
         QVERIFY(other->isEnabled());
-        QVERIFY(w->CmdPrevious->isVisible());
+        QVERIFY(control<QPushButton>(w, "CmdPrevious")->isVisible());
         if (message.isEmpty()) {
             QVERIFY(h.dialogs.boxes.isEmpty());
             QVERIFY(pressed->isEnabled());
-            QVERIFY(
-                platform::caption(w->LblSubject).startsWith(QStringLiteral("第%1题：").arg(shown)));
+            QVERIFY(platform::caption(control<QLabel>(w, "LblSubject"))
+                        .startsWith(QStringLiteral("第%1题：").arg(shown)));
         } else {
             QCOMPARE(h.dialogs.boxes.size(), 1);
             QCOMPARE(h.dialogs.last().text, message);
@@ -371,21 +386,21 @@ private slots:
         TestHarness h(paperBank(2, 0, 0, 1));
         assembleInOrder(h);
         auto* w = showQuestionWindow(h);
-        w->OptA[2]->click();
-        w->ChkMark->click();
-        w->CmdPrevious->click();
+        control<QRadioButton>(w, "OptA_2")->click();
+        control<QCheckBox>(w, "ChkMark")->click();
+        control<QPushButton>(w, "CmdPrevious")->click();
         QCOMPARE(int(h.state.ChoiceMasks[0]), 0);
-        QCOMPARE(h.state.MarkFlags[0], kUnmarked);
+        QCOMPARE(h.state.MarkFlags[0], store::kUnmarked);
 
         goTo(w, h, 3);
-        w->TCtext->setText(QStringLiteral("答"));
-        w->CmdNext->click();
-        QVERIFY(!w->CmdNext->isEnabled());
+        control<QLineEdit>(w, "TCtext")->setText(QStringLiteral("答"));
+        control<QPushButton>(w, "CmdNext")->click();
+        QVERIFY(!control<QPushButton>(w, "CmdNext")->isEnabled());
         QCOMPARE(h.state.FillAnswers[2], QString());
         // Leaving by the other button saves the answer and enables CmdNext again.
-        w->CmdPrevious->click();
+        control<QPushButton>(w, "CmdPrevious")->click();
         QCOMPARE(h.state.FillAnswers[2], QStringLiteral("答"));
-        QVERIFY(w->CmdNext->isEnabled());
+        QVERIFY(control<QPushButton>(w, "CmdNext")->isEnabled());
     }
 
     void marksSurviveMoves_data()
@@ -402,19 +417,19 @@ private slots:
         assembleInOrder(h);
         auto* w = showQuestionWindow(h);
         goTo(w, h, 2);
-        w->ChkMark->click();
+        control<QCheckBox>(w, "ChkMark")->click();
         w->findChild<QPushButton*>(button)->click();
-        QCOMPARE(h.state.MarkFlags[1], kMarked);
-        QVERIFY(!w->ChkMark->isChecked() || button == "CmdOver");
+        QCOMPARE(h.state.MarkFlags[1], store::kMarked);
+        QVERIFY(!control<QCheckBox>(w, "ChkMark")->isChecked() || button == "CmdOver");
         // Come back to question 2.
         if (button == "CmdNext")
-            w->CmdPrevious->click();
+            control<QPushButton>(w, "CmdPrevious")->click();
         else if (button == "CmdPrevious")
-            w->CmdNext->click();
+            control<QPushButton>(w, "CmdNext")->click();
         else
             QMetaObject::invokeMethod(h.windows.find("Frm_Answer"), "jumpToRow", Q_ARG(int, 1));
         QCOMPARE(h.state.CurrentQuestion, 2);
-        QVERIFY(w->ChkMark->isChecked());
+        QVERIFY(control<QCheckBox>(w, "ChkMark")->isChecked());
     }
 
     void countdown_data()
@@ -437,9 +452,9 @@ private slots:
         h.state.candidate = {QStringLiteral("2024001"), QStringLiteral("张三")};
         h.state.ClockNow = h.state.StartTime.addSecs(600);
         auto* w = showQuestionWindow(h);
-        w->Tmr2->stop();
+        control<QTimer>(w, "Tmr2")->stop();
         h.clock.set(h.state.ClockNow.addSecs(1));
-        w->onTmr2Tick();
+        invokeSlot(w, "onTmr2Tick");
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(h.state.ClockNow, h.clock.now());
         QVERIFY(platform::hasStrippedButtons(w));

@@ -1,3 +1,4 @@
+#include "BankInit.h"
 #include "candidate/CandidateTexts.h"
 #include "store/SharedState.h"
 
@@ -9,19 +10,15 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-// 5 single-choice and 20 multiple-choice questions: one needs the space, one does not.
-PaperConfig examplePaper()
+// The sample course's paper with 5 single-choice and 20 multiple-choice questions: one needs
+// the space, one does not.
+store::PaperConfig examplePaper()
 {
-    PaperConfig p;
-    p.Biaoti = QStringLiteral("计算机应用基础");
-    p.ZNo = 3;
+    store::PaperConfig p = BankInit::defaultPaper();
     p.SCNo = 5;
     p.SMNo = 20;
     p.SJNo = 10;
     p.STNo = 0;
-    p.SCfs = 2;
-    p.SMfs = 3;
-    p.SJfs = 1;
     p.STfs = 4;
     return p;
 }
@@ -140,7 +137,7 @@ private slots:
 
     void threeDigitCountsKeepTheirLastTwoDigits()
     {
-        PaperConfig p = examplePaper();
+        store::PaperConfig p = examplePaper();
         p.ZNo = 0;
         p.SCNo = 100;
         p.SMNo = 0;
@@ -155,7 +152,7 @@ private slots:
 
     void largestCountsAndPointsAreShownWhole()
     {
-        PaperConfig p = examplePaper();
+        store::PaperConfig p = examplePaper();
         p.SCNo = p.SMNo = p.SJNo = p.STNo = 32767;
         p.SCfs = p.SMfs = p.SJfs = p.STfs = 32767;
         QVERIFY(
@@ -202,26 +199,6 @@ private slots:
                                  CR + "按'开始考试'按钮，否则按'重新登录'按钮。";
         QCOMPARE(CandidateTexts::startPasswordConfirmation("2024001", "李四", paperIndex, 3),
                  expected);
-    }
-
-    void onlySpacesAreStripped_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("stripped");
-        QTest::newRow("around") << "  ab c  "
-                                << "ab c";
-        QTest::newRow("only spaces") << "   "
-                                     << "";
-        QTest::newRow("tab kept") << "\tab\t "
-                                  << "\tab\t";
-        QTest::newRow("ideographic space kept") << "\u3000ab"
-                                                << "\u3000ab";
-    }
-    void onlySpacesAreStripped()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, stripped);
-        QCOMPARE(stripSpaces(entry), stripped);
     }
 };
 

@@ -38,11 +38,12 @@ class TestStartPassword : public QObject
     Q_OBJECT
 
 private slots:
+    // The confirmation's texts are the text tests' business; here only that the window names
+    // the candidate and the chosen paper.
     void confirmationNamesCandidateAndPaper_data()
     {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("paperText");
-        QTest::newRow("fixed paper 3") << 2 << "第3套试卷；";
         QTest::newRow("random paper") << 3 << "随机组卷；";
     }
     void confirmationNamesCandidateAndPaper()
@@ -154,7 +155,7 @@ private slots:
         bank.paper.Biaoti = "计算机应用基础";
         TestHarness h(bank);
         openStartPassword(h, 1);
-        const Connection* bankConnection = h.state.cnBank.get();
+        const store::Connection* bankConnection = h.state.cnBank.get();
 
         h.control<QPushButton>("Frm_mima", "Command2")->click();
 

@@ -156,7 +156,7 @@ private slots:
         QFETCH(QString, dbPassword);
         ShownWindows shown;
         TestHarness h(candidateBank(true));
-        const QString bankFile = BankSchema::filePath(h.programDir());
+        const QString bankFile = store::BankSchema::filePath(h.programDir());
         if (removeFile)
             QVERIFY(QFile::remove(bankFile));
         if (!dbPassword.isEmpty())

@@ -247,7 +247,7 @@ struct Scores
 
 // Sits the paper: every question answered right or wrong by a fixed pattern (question 6 of the
 // paper left unanswered), question 2 marked; returns the scores computed from the keys.
-Scores sitPaper(Sitter& c, const PaperConfig& p)
+Scores sitPaper(Sitter& c, const store::PaperConfig& p)
 {
     Scores s;
     const int total = p.SCNo + p.SMNo + p.SJNo + p.STNo;
@@ -288,9 +288,10 @@ struct ResultRowData
 QList<ResultRowData> readResults(const QString& path)
 {
     QList<ResultRowData> rows;
-    Connection c(path, Settings::defaultDbPassword());
-    Statement st(c, "SELECT 学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,IP地址 "
-                    "FROM 成绩 ORDER BY rowid");
+    store::Connection c(path, store::Settings::defaultDbPassword());
+    store::Statement st(c,
+                        "SELECT 学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,IP地址 "
+                        "FROM 成绩 ORDER BY rowid");
     while (st.step())
         rows.append({st.column(0).toString(), st.column(1).toString(), st.column(7).toString(),
                      st.column(8).toString(), st.column(9).toString(), st.column(2).toInt(),
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(QDir(results).entryList(QDir::Files).size(), 1);
 
         // The results file is encrypted: the wrong password does not open it.
-        QVERIFY_THROWS_EXCEPTION(StoreError, Connection(path, "000000"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, store::Connection(path, "000000"));
     }
 
     // The whole exam by keyboard: Enter on the focused buttons of every window, Space on the
@@ -442,7 +443,7 @@ private slots:
             return;
 
         c.click("Frm_Basic", "CmdOver");
-        const PaperConfig& p = h.state.paperConfig;
+        const store::PaperConfig& p = h.state.paperConfig;
         const int sc = s.single / p.SCfs, sm = s.multiple / p.SMfs, sj = s.trueFalse / p.SJfs,
                   st = s.fill / p.STfs;
         const QString expected =
@@ -501,7 +502,7 @@ private slots:
         TestHarness h(b);
         {
             // Marks left over from an earlier random paper.
-            Connection bank(h.state.bankPath(), Settings::defaultDbPassword());
+            store::Connection bank(h.state.bankPath(), store::Settings::defaultDbPassword());
             bank.execute("UPDATE subjects SET Choosen=1 WHERE subjectid IN "
                          "('10001','10002','20004','30005','40003')");
         }
@@ -526,8 +527,8 @@ private slots:
         }
         QCOMPARE(QSet<qint32>(singleAndMultiple.begin(), singleAndMultiple.end()).size(), 8);
 
-        Connection bank(h.state.bankPath(), Settings::defaultDbPassword());
-        Statement st(bank, "SELECT subjectid FROM subjects WHERE Choosen<>0");
+        store::Connection bank(h.state.bankPath(), store::Settings::defaultDbPassword());
+        store::Statement st(bank, "SELECT subjectid FROM subjects WHERE Choosen<>0");
         QSet<QString> marked[5];
         while (st.step()) {
             const QString id = st.column(0).toString();

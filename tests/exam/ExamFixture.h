@@ -27,8 +27,8 @@ inline BankBuilder examBank(const QList<int>& held, const QList<int>& asked, boo
 // Marks of the bank file as stored: ids of the questions whose Choosen is set.
 inline QSet<QString> storedMarks(const QString& bankPath)
 {
-    Connection c(bankPath, Settings::defaultDbPassword());
-    Statement st(c, QStringLiteral("SELECT subjectid FROM subjects WHERE Choosen<>0"));
+    store::Connection c(bankPath, store::Settings::defaultDbPassword());
+    store::Statement st(c, QStringLiteral("SELECT subjectid FROM subjects WHERE Choosen<>0"));
     QSet<QString> ids;
     while (st.step())
         ids.insert(st.column(0).toString());
@@ -37,7 +37,7 @@ inline QSet<QString> storedMarks(const QString& bankPath)
 
 inline void storeMarks(const QString& bankPath, const QStringList& ids)
 {
-    Connection c(bankPath, Settings::defaultDbPassword());
+    store::Connection c(bankPath, store::Settings::defaultDbPassword());
     for (const QString& id : ids)
         c.execute(QStringLiteral("UPDATE subjects SET Choosen=1 WHERE subjectid=?1"), {id});
 }
@@ -51,9 +51,9 @@ struct LoadedBank
         state.settings.resultsDir = dir.filePath(QStringLiteral("考试结果"));
         bank.build(dir.path());
         storeMarks(state.bankPath(), staleMarks);
-        LoadConfiguration(state);
+        store::LoadConfiguration(state);
     }
 
     QTemporaryDir dir;
-    SharedState state;
+    store::SharedState state;
 };

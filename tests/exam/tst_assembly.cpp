@@ -22,7 +22,7 @@ QList<int> sequences(const QString& ranges)
 }
 
 // The paper's question ids of one type, in slot order.
-QList<int> idsOfType(const SharedState& s, int type)
+QList<int> idsOfType(const store::SharedState& s, int type)
 {
     const QList<int> asked{s.paperConfig.SCNo, s.paperConfig.SMNo, s.paperConfig.SJNo,
                            s.paperConfig.STNo};
@@ -73,7 +73,7 @@ private slots:
         BankBuilder b = examBank({held, held, held, held}, {asked, asked, asked, asked});
         b.paper.ZNo = 9; // paper 10 would be the random paper
         LoadedBank bank(b, stale);
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = paper;
 
         QCOMPARE(AssemblePaper(s, 1), std::nullopt);
@@ -115,7 +115,7 @@ private slots:
         BankBuilder b = examBank(held, {5, 6, 3, 2});
         b.paper.ZNo = 2;
         LoadedBank bank(b, stale);
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = 3;
 
         QCOMPARE(AssemblePaper(s, 42), std::nullopt);
@@ -182,7 +182,7 @@ private slots:
         BankBuilder b = examBank(held, asked);
         b.paper.ZNo = 2;
         LoadedBank bank(b, stale);
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = 3;
 
         std::mt19937_64 generator(seed);
@@ -224,7 +224,7 @@ private slots:
         BankBuilder b = examBank({4, 3, 3, 2}, {4, 3, 3, 2});
         b.paper.ZNo = 1;
         LoadedBank bank(b);
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = 2;
         bool trueFalseRepeat = false;
         for (quint64 seed = 1; seed <= 60 && !trueFalseRepeat; ++seed) {
@@ -245,7 +245,7 @@ private slots:
         BankBuilder b = examBank({200, 0, 0, 0}, {5, 0, 0, 0});
         b.paper.ZNo = 1;
         LoadedBank bank(b, {QStringLiteral("10007")});
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = 2;
         const int before = sqlite3_total_changes(s.cnBank->handle());
         QCOMPARE(AssemblePaper(s, 7), std::nullopt);
@@ -290,12 +290,12 @@ private slots:
         QFETCH(QString, message);
         const QStringList stale{QStringLiteral("30001")};
         LoadedBank bank(examBank(held, asked), stale);
-        SharedState& s = bank.state;
+        store::SharedState& s = bank.state;
         s.PaperIndex = paper; // ZNo is 2: paper 3 is the random paper
 
         QCOMPARE(AssemblePaper(s, 5), std::optional<QString>(message));
 
-        QCOMPARE(s.QuestionIds, (std::array<qint32, kQuestionSlots>{}));
+        QCOMPARE(s.QuestionIds, (std::array<qint32, store::kQuestionSlots>{}));
         for (const QString& key : s.AnswerKeys)
             QVERIFY(key.isEmpty());
         QCOMPARE(storedMarks(s.bankPath()), QSet<QString>({QStringLiteral("30001")}));

@@ -27,7 +27,7 @@ struct ExamRun
                      BankBuilder bank = examBank({4, 2, 2, 2}, {2, 1, 1, 1}))
         : h((bank.paper.LxKs = examMode, bank.paper.ZFjs = countUp, bank))
     {
-        LoadConfiguration(h.state);
+        store::LoadConfiguration(h.state);
         if (examMode)
             h.state.candidate = {QStringLiteral("001"), QStringLiteral("学生甲")};
         h.state.PaperIndex = 1;
@@ -54,8 +54,8 @@ struct ExamRun
 
     QStringList storedRows() const
     {
-        Connection c(resultsPath(), h.state.settings.dbPassword);
-        Statement st(c, QStringLiteral("select * from 成绩"));
+        store::Connection c(resultsPath(), h.state.settings.dbPassword);
+        store::Statement st(c, QStringLiteral("select * from 成绩"));
         QStringList rows;
         while (st.step()) {
             QStringList cells;
@@ -115,18 +115,18 @@ private slots:
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Orlivane模拟考试"));
         QVERIFY(platform::hasStrippedButtons(w));
-        QCOMPARE(platform::caption(w->Label1), QStringLiteral("Varnelo"));
-        QCOMPARE(platform::caption(w->Label2), title);
-        QCOMPARE(platform::caption(w->Label3), hint);
-        QCOMPARE(w->CmdBasic->text(), basic);
-        QCOMPARE(w->CmdEsc->text(), esc);
-        QVERIFY(!w->Tmr1->isActive());
-        QVERIFY(!w->MnuExam->menuAction()->isVisible());
-        QCOMPARE(w->MnuExam->title(), QStringLiteral("WORD/EXCEL试题"));
-        QCOMPARE(w->MnuWord->text(), QStringLiteral("Word试题"));
-        QCOMPARE(w->MnuExcel->text(), QStringLiteral("Excel试题"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label1")), QStringLiteral("Varnelo"));
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label2")), title);
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label3")), hint);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), basic);
+        QCOMPARE(control<QPushButton>(w, "CmdEsc")->text(), esc);
+        QVERIFY(!control<QTimer>(w, "Tmr1")->isActive());
+        QVERIFY(!control<QMenu>(w, "MnuExam")->menuAction()->isVisible());
+        QCOMPARE(control<QMenu>(w, "MnuExam")->title(), QStringLiteral("WORD/EXCEL试题"));
+        QCOMPARE(control<QAction>(w, "MnuWord")->text(), QStringLiteral("Word试题"));
+        QCOMPARE(control<QAction>(w, "MnuExcel")->text(), QStringLiteral("Excel试题"));
 
-        const SharedState& s = run.h.state;
+        const store::SharedState& s = run.h.state;
         QCOMPARE(s.paperConfig.SCNo, qint16(2));
         QCOMPARE(s.paperConfig.STNo, qint16(0));
         QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + 5),
@@ -163,32 +163,32 @@ private slots:
         QFETCH(QString, caption);
         ExamRun run(examMode);
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         const QDateTime start = run.h.clock.now();
 
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         QVERIFY(s.CountdownStarted);
         QCOMPARE(s.StartTime, start);
         QCOMPARE(s.ClockNow, start);
-        QVERIFY(w->Tmr1->isActive());
-        QCOMPARE(w->Tmr1->interval(), 1000);
-        QCOMPARE(w->CmdBasic->text(), caption);
-        QCOMPARE(platform::caption(w->Label3), QString());
+        QVERIFY(control<QTimer>(w, "Tmr1")->isActive());
+        QCOMPARE(control<QTimer>(w, "Tmr1")->interval(), 1000);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), caption);
+        QCOMPARE(platform::caption(control<QLabel>(w, "Label3")), QString());
         QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
         QVERIFY(!w->isVisible());
 
         // The clock keeps running while the window is hidden.
         run.h.clock.advance(125);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         QCOMPARE(s.ClockNow, start.addSecs(125));
 
         run.h.windows.hide(QStringLiteral("Frm_Basic"));
         run.h.windows.show(QStringLiteral("Frm_Exam"));
         run.h.clock.advance(10);
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         QCOMPARE(s.StartTime, start);
         QCOMPARE(s.ClockNow, start.addSecs(125));
-        QCOMPARE(w->CmdBasic->text(), caption);
+        QCOMPARE(control<QPushButton>(w, "CmdBasic")->text(), caption);
         QVERIFY(visible(run.h, QStringLiteral("Frm_Basic")));
         QVERIFY(!w->isVisible());
     }
@@ -217,11 +217,11 @@ private slots:
         QFETCH(QString, caption);
         ExamRun run(examMode, countUp);
         Frm_Exam* w = run.show();
-        w->CmdBasic->click();
+        control<QPushButton>(w, "CmdBasic")->click();
         run.h.clock.advance(elapsed);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         run.h.clock.advance(1);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(run.h.state.ClockNow, run.h.clock.now());
         QVERIFY(platform::hasStrippedButtons(w));
@@ -233,20 +233,19 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         // Keys: 10001 A, 10002 B, 20001 AB, 30001 Y, 40001 答案1.
         s.ChoiceMasks = {1, 1, 3, 1};
         s.FillAnswers[4] = QStringLiteral(" 答案1 ");
 
         run.h.dialogs.queueAnswer(platform::Answer::No);
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QCOMPARE(run.h.dialogs.boxes.size(), 1);
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.text, QStringLiteral("你确定要结束考试，是吗？"));
         QCOMPARE(box.title, QStringLiteral("确定是否结束考试"));
         QCOMPARE(box.icon, platform::Icon::Warning);
         QCOMPARE(box.buttons, platform::Buttons::YesNo);
-        QCOMPARE(w->X, platform::Answer::No);
         QVERIFY(w->isVisible());
         QVERIFY(!run.h.windows.hasEnded());
         QVERIFY(s.cnBank);
@@ -256,7 +255,7 @@ private slots:
         s.FillAnswers[4] = QStringLiteral("答案2");
         run.h.clock.advance(3725);
         run.h.dialogs.queueAnswer(platform::Answer::Yes);
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.h.windows.exitCode(), 0);
         QVERIFY(!s.cnBank);
@@ -275,7 +274,7 @@ private slots:
     {
         ExamRun run;
         Frm_Exam* w = run.show();
-        SharedState& s = run.h.state;
+        store::SharedState& s = run.h.state;
         s.ChoiceMasks[0] = 1;
         const QString blocker = run.h.dir.filePath(QStringLiteral("plain-file"));
         QFile f(blocker);
@@ -283,7 +282,7 @@ private slots:
         f.close();
         s.settings.resultsDir = blocker + QStringLiteral("/考试结果");
 
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.icon, platform::Icon::Error);
         QCOMPARE(box.buttons, platform::Buttons::Ok);
@@ -297,7 +296,7 @@ private slots:
         QCOMPARE(s.ChoiceMasks[0], quint8(1));
 
         s.settings.resultsDir = run.h.resultsDir();
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.storedRows().size(), 1);
     }
@@ -306,7 +305,7 @@ private slots:
     {
         ExamRun run(false);
         Frm_Exam* w = run.show();
-        w->CmdEsc->click();
+        control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QVERIFY(run.h.dialogs.boxes.isEmpty());
         QVERIFY(QDir(run.h.resultsDir())
@@ -329,9 +328,8 @@ private slots:
 #else
         ExamRun run;
         Frm_Exam* w = run.show();
-        QCOMPARE(w->OperatorNo, 0);
         // Word cannot be started from its fixed path here: the window comes back with a warning.
-        w->MnuWord->trigger();
+        control<QAction>(w, "MnuWord")->trigger();
         QTRY_COMPARE(run.h.dialogs.boxes.size(), 1);
         const auto& box = run.h.dialogs.last();
         QVERIFY2(box.text.startsWith(QStringLiteral("无法启动Word，试题文件没有打开。\r命令："
@@ -353,7 +351,7 @@ private slots:
 #else
         ExamRun run;
         Frm_Exam* w = run.show();
-        w->CmdBasic->click(); // the clock starts
+        control<QPushButton>(w, "CmdBasic")->click(); // the clock starts
         run.h.windows.show(QStringLiteral("Frm_Exam"));
         QVERIFY(w->isVisible());
 
@@ -362,11 +360,11 @@ private slots:
         w->startOfficeTask(QStringLiteral("/bin/sh -c \"sleep 1\""), QStringLiteral("Word"));
         QVERIFY(elapsed.elapsed() < 900); // returned while the program runs
         QVERIFY(!w->isVisible());
-        QVERIFY(w->Tmr1->isActive());
+        QVERIFY(control<QTimer>(w, "Tmr1")->isActive());
         run.h.clock.advance(65);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         run.h.clock.advance(1);
-        w->onTmr1Tick();
+        invokeSlot(w, "onTmr1Tick");
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("001 学生甲   总共时间为：90分钟 现在还剩时：01:28:55"));
         QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 10000);

@@ -1,4 +1,3 @@
-#include "exam/Grading.h"
 #include "exam/ResultRow.h"
 #include "exam/ResultsFile.h"
 #include "store/Connection.h"
@@ -13,8 +12,8 @@ namespace {
 // The rows of a results file, each as its column texts joined by '|'.
 QStringList storedRows(const QString& path, const QString& password)
 {
-    Connection c(path, password);
-    Statement st(c, QStringLiteral("select * from 成绩"));
+    store::Connection c(path, password);
+    store::Statement st(c, QStringLiteral("select * from 成绩"));
     QStringList rows;
     while (st.step()) {
         QStringList cells;
@@ -49,94 +48,6 @@ class TestResults : public QObject
     Q_OBJECT
 
 private slots:
-    // One question of each type; the case under test stands at its type's index and the other
-    // questions have keys no blank answer matches.
-    void grading_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("mask");
-        QTest::addColumn<QString>("fill");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("letters");
-        QTest::addColumn<bool>("right");
-        QTest::newRow("lower-case key acd, ticks ACD") << 2 << 13 << ""
-                                                       << "acd"
-                                                       << "ACD  " << true;
-        QTest::newRow("key ACD, ticks AC") << 2 << 5 << ""
-                                           << "ACD"
-                                           << "AC   " << false;
-        QTest::newRow("single B") << 1 << 2 << ""
-                                  << "B"
-                                  << "B" << true;
-        QTest::newRow("single unanswered, empty key") << 1 << 0 << ""
-                                                      << ""
-                                                      << " " << true;
-        QTest::newRow("single unanswered, key A") << 1 << 0 << ""
-                                                  << "A"
-                                                  << " " << false;
-        QTest::newRow("true/false N") << 3 << 2 << ""
-                                      << "n"
-                                      << "N" << true;
-        QTest::newRow("true/false unanswered, key spaces") << 3 << 0 << ""
-                                                           << "  "
-                                                           << " " << true;
-        QTest::newRow("fill-in case and spaces") << 4 << 0 << " cpu  "
-                                                 << "CPU"
-                                                 << " cpu  " << true;
-        QTest::newRow("fill-in inner spaces") << 4 << 0 << "C PU"
-                                              << "CPU"
-                                              << "C PU" << false;
-        QTest::newRow("fill-in unanswered, empty key") << 4 << 0 << ""
-                                                       << ""
-                                                       << "" << true;
-    }
-    void grading()
-    {
-        QFETCH(int, type);
-        QFETCH(int, mask);
-        QFETCH(QString, fill);
-        QFETCH(QString, key);
-        QFETCH(QString, letters);
-        QFETCH(bool, right);
-        SharedState s;
-        s.paperConfig.SCNo = s.paperConfig.SMNo = s.paperConfig.SJNo = s.paperConfig.STNo = 1;
-        for (int i = 0; i < 4; ++i)
-            s.AnswerKeys[i] = QStringLiteral("Z");
-        const int i = type - 1;
-        s.AnswerKeys[i] = key;
-        s.ChoiceMasks[i] = quint8(mask);
-        s.FillAnswers[i] = fill;
-
-        const CorrectCounts c = GradeAnswers(s);
-
-        QCOMPARE(s.AnswerLetters[i], letters);
-        CorrectCounts want{};
-        want[i] = right ? 1 : 0;
-        QCOMPARE(c, want);
-    }
-
-    void scoresAndTotal()
-    {
-        SharedState s;
-        PaperConfig& p = s.paperConfig;
-        p.SCNo = 2, p.SMNo = 1, p.SJNo = 2, p.STNo = 1;
-        p.SCfs = 2, p.SMfs = 3, p.SJfs = 1, p.STfs = 4;
-        const QStringList keys{"A", "C", "BE", "Y", "N", "内存"};
-        for (int i = 0; i < keys.size(); ++i)
-            s.AnswerKeys[i] = keys[i];
-        s.ChoiceMasks = {1, 2, 18, 1, 1};
-        s.FillAnswers[5] = QStringLiteral(" 内存 ");
-        s.AnswerLetters[6] = QStringLiteral("untouched");
-
-        const CorrectCounts c = GradeAnswers(s);
-        QCOMPARE(c, (CorrectCounts{1, 1, 1, 1}));
-        QCOMPARE(QStringList(s.AnswerLetters.begin(), s.AnswerLetters.begin() + 7),
-                 QStringList({"A", "B", "BE   ", "Y", "Y", " 内存 ", "untouched"}));
-        const ExamScores scores = ExamScores::of(c, p);
-        QCOMPARE(scores.perType, (std::array<qint32, 4>{2, 3, 1, 4}));
-        QCOMPARE(scores.total, 10);
-    }
-
     void paperLabel_data()
     {
         QTest::addColumn<int>("paper");
@@ -203,13 +114,13 @@ private slots:
         QVERIFY(a.startsWith("001张张"));
         QVERIFY(a.endsWith(".mdb"));
         QTemporaryDir dir;
-        Settings settings;
+        store::Settings settings;
         settings.resultsDir = dir.path();
         ResultRow row;
         row.studentNo = "001";
         row.studentName = name;
         QVERIFY(!RecordResult(row, settings));
-        Connection c(ResultsFile::pathFor(dir.path(), "001", name), settings.dbPassword);
+        store::Connection c(ResultsFile::pathFor(dir.path(), "001", name), settings.dbPassword);
         QCOMPARE(c.scalar("SELECT 姓名 FROM 成绩").toString(), name);
     }
     void fileName()
@@ -229,7 +140,7 @@ private slots:
     void recording()
     {
         QTemporaryDir dir;
-        Settings settings;
+        store::Settings settings;
         settings.resultsDir = dir.filePath(QStringLiteral("考试结果/子目录"));
         settings.dbPassword = QStringLiteral("pw-结果");
         const ResultRow first = sampleRow();
@@ -237,12 +148,13 @@ private slots:
 
         const QString path = QDir(settings.resultsDir).filePath(QStringLiteral("001学生甲.mdb"));
         QVERIFY(QFileInfo(path).isFile());
-        QVERIFY_THROWS_EXCEPTION(StoreError, Connection(path, Settings::defaultDbPassword()));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::Connection(path, store::Settings::defaultDbPassword()));
         QFile raw(path);
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QVERIFY(!raw.read(16).startsWith("SQLite format"));
         {
-            Connection c(path, settings.dbPassword);
+            store::Connection c(path, settings.dbPassword);
             // SQLite keeps the statement as given, with its first keywords in capitals.
             const QString stored =
                 c.scalar(QStringLiteral("select sql from sqlite_master where name='成绩'"))
@@ -286,7 +198,7 @@ private slots:
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        Settings settings;
+        store::Settings settings;
         settings.resultsDir = blocker + QStringLiteral("/考试结果");
         const ResultRow row = sampleRow();
         const auto error = RecordResult(row, settings);

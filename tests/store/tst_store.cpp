@@ -17,17 +17,17 @@ class TestStore : public QObject
 
     QTemporaryDir m_dir;
 
-    struct State : SharedState
+    struct State : store::SharedState
     {
         explicit State(const QString& dir) { settings.programDir = dir; }
     };
 
     // Runs LoadConfiguration and returns the message of the error it must raise.
-    QString loadError(SharedState& s)
+    QString loadError(store::SharedState& s)
     {
         try {
-            LoadConfiguration(s);
-        } catch (const StoreError& e) {
+            store::LoadConfiguration(s);
+        } catch (const store::StoreError& e) {
             return e.message();
         }
         return {};
@@ -42,7 +42,7 @@ private slots:
         b.question(1, 3, "C").question(1, 1, "A").question(2, 1, "AB").question(1, 2, "B");
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.SCCount, 3);
         QCOMPARE(s.SMCount, 1);
         QCOMPARE(s.SJCount, qint16(2));
@@ -67,7 +67,7 @@ private slots:
         b.questions(1, 4).questions(3, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.SCCount, 4);
         QCOMPARE(s.SMCount, 0);
         QCOMPARE(s.SJCount, qint16(2));
@@ -84,30 +84,31 @@ private slots:
         b.questions(1, 5).questions(2, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        const PaperConfig first = s.paperConfig;
+        store::LoadConfiguration(s);
+        const store::PaperConfig first = s.paperConfig;
         QCOMPARE(first.Biaoti, QString("计算机应用基础"));
         QCOMPARE(first.SCNo, qint16(2));
         QCOMPARE(first.SMfs, qint16(3));
         QCOMPARE(first.JSsj, qint16(179));
         QVERIFY(first.ZFjs);
         QVERIFY(!first.LxKs);
-        QVERIFY(PasswordHash::verify(first.mima, "kaishi"));
+        QVERIFY(store::PasswordHash::verify(first.mima, "kaishi"));
 
         // Change the file behind the closed bank: the second load takes everything afresh.
         s.closeBank();
         {
-            Connection c(BankSchema::filePath(m_dir.path()), Settings::defaultDbPassword());
+            store::Connection c(store::BankSchema::filePath(m_dir.path()),
+                                store::Settings::defaultDbPassword());
             c.execute("UPDATE paper SET SCNo=4, Biaoti='新标题'");
             c.execute("DELETE FROM subjects WHERE subjectid='20002'");
         }
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.paperConfig.SCNo, qint16(4));
         QCOMPARE(s.paperConfig.Biaoti, QString("新标题"));
         QCOMPARE(s.SMCount, 1);
         QCOMPARE(s.rsSubjects.recordCount(), 6);
         s.closeBank();
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QCOMPARE(s.paperConfig.SCNo, qint16(4));
         QCOMPARE(s.SCCount, 5);
         QCOMPARE(s.UserCount, 2);
@@ -119,15 +120,15 @@ private slots:
         b.questions(1, 3);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsSubjects;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsSubjects;
         rs.setValue("Choosen", true);
         QVERIFY(rs.hasPendingChange());
         rs.moveNext();                 // writes record 1
         rs.setValue(3, "D");           // SubjectKey by ordinal, pending on record 2
         rs.setValue("Choosen", false); // already false: nothing to write
         {
-            Connection other(s.bankPath(), Settings::defaultDbPassword());
+            store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
             QCOMPARE(other.scalar("SELECT Choosen FROM subjects WHERE subjectid='10001'").toInt(),
                      1);
             QCOMPARE(
@@ -136,7 +137,7 @@ private slots:
         }
         rs.update();
         {
-            Connection other(s.bankPath(), Settings::defaultDbPassword());
+            store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
             QCOMPARE(
                 other.scalar("SELECT SubjectKey FROM subjects WHERE subjectid='10002'").toString(),
                 QString("D"));
@@ -159,8 +160,8 @@ private slots:
         b.questions(1, 2);
         b.build(m_dir.path());
         State s(m_dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsSubjects;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsSubjects;
         rs.addNew();
         rs.setValue("subjectid", "10003");
         rs.setValue("Section", "第章");
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(rs.value("Choosen").toInt(), 0);
         rs.setAbsolutePosition(1);
         rs.deleteCurrent();
-        Connection other(s.bankPath(), Settings::defaultDbPassword());
+        store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
         QCOMPARE(other.scalar("SELECT count(*) FROM subjects").toInt(), 2);
         QCOMPARE(other.scalar("SELECT min(subjectid) FROM subjects").toString(), QString("10002"));
     }
@@ -200,12 +201,12 @@ private slots:
         b.questions(1, 1);
         b.build(dir.path());
         State s(dir.path());
-        LoadConfiguration(s);
-        Recordset& rs = s.rsUsers;
+        store::LoadConfiguration(s);
+        store::Recordset& rs = s.rsUsers;
         rs.setAbsolutePosition(position);
         rs.deleteCurrent();
         QCOMPARE(rs.absolutePosition(), 0); // no current record until the next move
-        QVERIFY_THROWS_EXCEPTION(StoreError, rs.text("UserName"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, rs.text("UserName"));
         rs.moveNext();
         for (int k = 0; k < s.UserCount - position; ++k) {
             rs.setValue("userid", rs.value("userid").toInt() - 1);
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(rs.eof());
         rs.moveLast();
         rs.update();
-        Connection other(s.bankPath(), Settings::defaultDbPassword());
+        store::Connection other(s.bankPath(), store::Settings::defaultDbPassword());
         QStringList names;
         for (int id = 1; id <= 3; ++id)
             names << other.scalar("SELECT UserName FROM UserEdit WHERE userid=?1", {id}).toString();
@@ -228,11 +229,12 @@ private slots:
         b.questions(1, 1);
         b.build(m_dir.path());
         {
-            Connection c(BankSchema::filePath(m_dir.path()), Settings::defaultDbPassword());
+            store::Connection c(store::BankSchema::filePath(m_dir.path()),
+                                store::Settings::defaultDbPassword());
             c.execute("UPDATE subjects SET Section=NULL, Content=NULL, selectB=NULL");
         }
         State s(m_dir.path());
-        LoadConfiguration(s);
+        store::LoadConfiguration(s);
         QVERIFY(s.rsSubjects.value("Content").isNull());
         QCOMPARE(s.rsSubjects.text("Content"), QString(""));
         QCOMPARE(QStringLiteral("B.  ") + s.rsSubjects.text("selectB"), QString("B.  "));
@@ -285,7 +287,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(4096, 'x'));
         } else {
-            Connection c(path, Settings::defaultDbPassword());
+            store::Connection c(path, store::Settings::defaultDbPassword());
             c.execute(breakage);
         }
         State s(dir.path());
@@ -298,14 +300,14 @@ private slots:
 
     void passwordsAreHashedAndComparedExactly()
     {
-        const QString h = PasswordHash::hash("Abc 1");
+        const QString h = store::PasswordHash::hash("Abc 1");
         QVERIFY(!h.contains("Abc"));
-        QVERIFY(PasswordHash::verify(h, "Abc 1"));
-        QVERIFY(!PasswordHash::verify(h, "abc 1"));
-        QVERIFY(!PasswordHash::verify(h, "Abc 1 "));
-        QVERIFY(PasswordHash::verify(QString(), ""));
-        QVERIFY(!PasswordHash::verify(QString(), "x"));
-        QVERIFY(PasswordHash::verify(PasswordHash::hash(""), ""));
+        QVERIFY(store::PasswordHash::verify(h, "Abc 1"));
+        QVERIFY(!store::PasswordHash::verify(h, "abc 1"));
+        QVERIFY(!store::PasswordHash::verify(h, "Abc 1 "));
+        QVERIFY(store::PasswordHash::verify(QString(), ""));
+        QVERIFY(!store::PasswordHash::verify(QString(), "x"));
+        QVERIFY(store::PasswordHash::verify(store::PasswordHash::hash(""), ""));
     }
 };
 

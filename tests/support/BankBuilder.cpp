@@ -1,25 +1,21 @@
 #include "BankBuilder.h"
 
+#include "BankInit.h"
+#include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 
 #include <QFile>
 
-BankBuilder::BankBuilder()
+BankBuilder::BankBuilder() : paper(BankInit::defaultPaper())
 {
+    // The sample course's paper, smaller: 2/1/1/1 questions, two fixed papers.
     paper.Biaoti = QStringLiteral("测试课程");
     paper.SCNo = 2;
     paper.SMNo = 1;
     paper.SJNo = 1;
     paper.STNo = 1;
     paper.ZNo = 2;
-    paper.SCfs = 2;
-    paper.SMfs = 3;
-    paper.SJfs = 1;
-    paper.STfs = 2;
-    paper.ZFjs = false;
-    paper.JSsj = 90;
-    paper.LxKs = true;
     users = {{QStringLiteral("Guest"), QString(), QStringLiteral("一般用户")},
              {QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("管理员")}};
 }
@@ -48,7 +44,7 @@ BankBuilder& BankBuilder::question(int type, int sequence, const QString& key,
         for (int i = 0; i < n; ++i)
             options << QStringLiteral("选项%1%2").arg(QChar(u'A' + i)).arg(sequence);
     }
-    rows.append({BankWriter::questionId(type, sequence), QStringLiteral("第1章"),
+    rows.append({paper::questionIdText(type, sequence), QStringLiteral("第1章"),
                  content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence) : content,
                  key, options});
     return *this;
@@ -63,16 +59,16 @@ BankBuilder& BankBuilder::questions(int type, int count)
 
 QString BankBuilder::build(const QString& folder, const QString& password) const
 {
-    const QString path = BankSchema::filePath(folder);
+    const QString path = store::BankSchema::filePath(folder);
     QFile::remove(path);
-    Connection c(path, password, Connection::Mode::CreateIfMissing);
-    BankSchema::create(c);
-    Transaction t(c);
+    store::Connection c(path, password, store::Connection::Mode::CreateIfMissing);
+    store::BankSchema::create(c);
+    store::Transaction t(c);
     for (int i = 0; i < users.size(); ++i)
-        BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
     for (const auto& q : rows)
-        BankWriter::addQuestion(c, q);
-    BankWriter::setPaper(c, paper, startPassword, keyDisp);
+        store::BankWriter::addQuestion(c, q);
+    store::BankWriter::setPaper(c, paper, startPassword, keyDisp);
     t.commit();
     return path;
 }

@@ -12,7 +12,7 @@ class BankBuilder
 public:
     BankBuilder();
 
-    PaperConfig paper; // defaults: exam mode, 2 fixed papers, 2/1/1/1 questions
+    store::PaperConfig paper; // defaults: exam mode, 2 fixed papers, 2/1/1/1 questions
     QString startPassword = QStringLiteral("kaishi");
     bool keyDisp = false;
 
@@ -21,7 +21,7 @@ public:
         QString name, password, faculty;
     };
     QList<User> users; // defaults: Guest and admin
-    QList<BankWriter::Question> rows;
+    QList<store::BankWriter::Question> rows;
 
     // Adds one question; empty options get "选项A".. for the choice types.
     BankBuilder& question(int type, int sequence, const QString& key, const QString& content = {},
@@ -34,5 +34,5 @@ public:
 
     // Writes the bank into folder/vexa.mdb (replacing any) and returns its path.
     QString build(const QString& folder,
-                  const QString& password = Settings::defaultDbPassword()) const;
+                  const QString& password = store::Settings::defaultDbPassword()) const;
 };

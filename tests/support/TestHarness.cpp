@@ -3,6 +3,7 @@
 #include "answering/AnsweringWindows.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
+#include "settings/SettingsWindows.h"
 
 #include <QDir>
 
@@ -19,6 +20,7 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
+    registerSettingsWindows(windows);
 }
 
 TestHarness::~TestHarness() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BankBuilder.h"
-#include "app/Context.h"
-#include "app/Form.h"
-#include "app/WindowRegistry.h"
+#include "forms/Context.h"
+#include "forms/Form.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
@@ -11,6 +11,23 @@
 
 #include <QTemporaryDir>
 #include <memory>
+
+// The named control of a window (a child widget, timer or action); a missing one ends the test
+// program with its name.
+template <class T> T* control(const QObject* window, const QString& name)
+{
+    T* found = window ? window->findChild<T*>(name) : nullptr;
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// Runs a slot of a window by name, as the window's timer or control does.
+inline void invokeSlot(QObject* window, const char* slot)
+{
+    if (!QMetaObject::invokeMethod(window, slot))
+        qFatal("no slot %s", slot);
+}
 
 // One program instance for a test: a temporary program folder with a bank, results folder,
 // shared state, scripted dialogs, settable clock, its own single-instance lock and a window
@@ -22,7 +39,7 @@ public:
     ~TestHarness();
 
     QTemporaryDir dir;
-    SharedState state;
+    store::SharedState state;
     platform::ScriptedDialogs dialogs;
     platform::SettableClock clock;
     std::unique_ptr<platform::SingleInstance> instance;

@@ -56,13 +56,13 @@ QString printedPassword(const QString& out, const QString& label)
     return m.captured(1);
 }
 
-struct Loaded : SharedState
+struct Loaded : store::SharedState
 {
     Loaded(const QString& dir, const QString& password)
     {
         settings.programDir = dir;
         settings.dbPassword = password;
-        LoadConfiguration(*this);
+        store::LoadConfiguration(*this);
     }
     ~Loaded() { closeBank(); }
 };
@@ -120,7 +120,7 @@ private slots:
         const Outcome o = runTool({"init", dir}, env);
         QVERIFY2(o.status == 0, qPrintable(o.err));
         QCOMPARE(o.err, QString());
-        const QString path = BankSchema::filePath(dir);
+        const QString path = store::BankSchema::filePath(dir);
         QVERIFY(o.out.contains(QFileInfo(path).absoluteFilePath()));
         // Nothing but the bank is left in the folder.
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"vexa.mdb"});
@@ -143,9 +143,10 @@ private slots:
         }
         QVERIFY(admin != start);
 
-        const QString key = dbPassword.isEmpty() ? Settings::defaultDbPassword() : dbPassword;
+        const QString key =
+            dbPassword.isEmpty() ? store::Settings::defaultDbPassword() : dbPassword;
         Loaded s(dir, key);
-        const PaperConfig& p = s.paperConfig;
+        const store::PaperConfig& p = s.paperConfig;
         QCOMPARE(p.Biaoti, QStringLiteral("计算机应用基础"));
         QVERIFY(p.LxKs);
         QVERIFY(!p.ZFjs);
@@ -160,7 +161,8 @@ private slots:
         QCOMPARE(s.rsUsers.value(QStringLiteral("userid")).toInt(), 1);
         QCOMPARE(s.rsUsers.text(QStringLiteral("UserName")), QStringLiteral("Guest"));
         QCOMPARE(s.rsUsers.text(QStringLiteral("Faculty")), QStringLiteral("一般用户"));
-        QVERIFY(PasswordHash::verify(s.rsUsers.text(QStringLiteral("userpassword")), QString()));
+        QVERIFY(
+            store::PasswordHash::verify(s.rsUsers.text(QStringLiteral("userpassword")), QString()));
         s.rsUsers.moveNext();
         QCOMPARE(s.rsUsers.value(QStringLiteral("userid")).toInt(), 2);
         QCOMPARE(s.rsUsers.text(QStringLiteral("UserName")), QStringLiteral("admin"));
@@ -168,21 +170,22 @@ private slots:
 
         const QString adminHash = s.rsUsers.text(QStringLiteral("userpassword"));
         QVERIFY(adminHash != admin && adminHash.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(PasswordHash::verify(adminHash, admin));
-        QVERIFY(!PasswordHash::verify(adminHash, admin.toUpper() + QStringLiteral("x")));
+        QVERIFY(store::PasswordHash::verify(adminHash, admin));
+        QVERIFY(!store::PasswordHash::verify(adminHash, admin.toUpper() + QStringLiteral("x")));
         QVERIFY(p.mima != start && p.mima.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(PasswordHash::verify(p.mima, start));
+        QVERIFY(store::PasswordHash::verify(p.mima, start));
 
         if (!dbPassword.isEmpty()) {
             // The file is keyed with the password given, not with the default.
-            QVERIFY_THROWS_EXCEPTION(StoreError, Loaded(dir, Settings::defaultDbPassword()));
+            QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                     Loaded(dir, store::Settings::defaultDbPassword()));
         }
     }
 
     void existingBankIsReplacedOnlyWithForce()
     {
         const QString dir = fresh(QStringLiteral("force"));
-        const QString path = BankSchema::filePath(dir);
+        const QString path = store::BankSchema::filePath(dir);
         QCOMPARE(runTool({"init", dir}).status, 0);
         const QByteArray before = fileBytes(path);
 
@@ -203,9 +206,9 @@ private slots:
         QVERIFY2(o.status == 0, qPrintable(o.err));
         QVERIFY(fileBytes(path) != before);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"vexa.mdb"});
-        Loaded s(dir, Settings::defaultDbPassword());
+        Loaded s(dir, store::Settings::defaultDbPassword());
         s.rsUsers.moveLast();
-        QVERIFY(PasswordHash::verify(s.rsUsers.text(QStringLiteral("userpassword")), "neu"));
+        QVERIFY(store::PasswordHash::verify(s.rsUsers.text(QStringLiteral("userpassword")), "neu"));
     }
 
     void configShowListsSettingsWithoutSecrets()
@@ -220,7 +223,7 @@ private slots:
               "  1 Guest 一般用户", "  2 admin 管理员"})
             QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(lines.indexOf("  1 Guest 一般用户") < lines.indexOf("  2 admin 管理员"));
-        Loaded s(m_bank, Settings::defaultDbPassword());
+        Loaded s(m_bank, store::Settings::defaultDbPassword());
         QVERIFY(o.out.contains(QStringLiteral("单选题 %1，多选题 %2，判断题 %3，填空题 %4")
                                    .arg(s.SCCount)
                                    .arg(s.SMCount)
@@ -307,7 +310,7 @@ private slots:
         QString out = QString::fromUtf8(p.readAllStandardOutput());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(out.contains(BankSchema::filePath(dir)), qPrintable(out));
+        QVERIFY2(out.contains(store::BankSchema::filePath(dir)), qPrintable(out));
         QVERIFY(!printedPassword(out, QStringLiteral("管理员 admin 的密码")).isEmpty());
         QVERIFY(printedPassword(out, QStringLiteral("考试开始密码")).isEmpty());
         QVERIFY(!out.contains(QStringLiteral("los")));
@@ -347,11 +350,11 @@ private slots:
         if (shell.isEmpty())
             QSKIP("the sqlcipher shell is not installed");
         const QString dir = fresh(QStringLiteral("shell"));
-        if (!QFile::exists(BankSchema::filePath(dir)))
+        if (!QFile::exists(store::BankSchema::filePath(dir)))
             QCOMPARE(runTool({"init", dir}).status, 0);
 
         QProcess p;
-        p.start(shell, {"-batch", BankSchema::filePath(dir)});
+        p.start(shell, {"-batch", store::BankSchema::filePath(dir)});
         QVERIFY(p.waitForStarted());
         p.write((keyLine + "\n.tables\nPRAGMA table_info(subjects);\n").toUtf8());
         p.closeWriteChannel();
@@ -377,7 +380,7 @@ private slots:
         }
         tables.sort();
         QCOMPARE(tables, QStringList({"UserEdit", "paper", "subjects"}));
-        QCOMPARE(columns, BankSchema::subjectsColumns());
+        QCOMPARE(columns, store::BankSchema::subjectsColumns());
     }
 };
 

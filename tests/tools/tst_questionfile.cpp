@@ -1,6 +1,7 @@
 #include "BankInit.h"
 #include "QuestionFile.h"
 #include "ToolError.h"
+#include "paper/QuestionIds.h"
 
 #include <QtTest>
 
@@ -43,11 +44,11 @@ private slots:
                                 .arg(counts[2])
                                 .arg(counts[3])));
         // Enough questions of each type for the default paper, in bank order.
-        const PaperConfig p = BankInit::defaultPaper();
+        const store::PaperConfig p = BankInit::defaultPaper();
         QVERIFY(counts[0] >= p.SCNo && counts[1] >= p.SMNo && counts[2] >= p.SJNo &&
                 counts[3] >= p.STNo);
         QCOMPARE(questions.first().subjectid, QStringLiteral("10001"));
-        QCOMPARE(questions.last().subjectid, BankWriter::questionId(4, counts[3]));
+        QCOMPARE(questions.last().subjectid, paper::questionIdText(4, counts[3]));
         QCOMPARE(questions.first().options.size(), 5);
     }
 

@@ -3,7 +3,19 @@
 #include <QDateTime>
 #include <QString>
 
-struct SharedState;
+namespace paper {
+
+// What a tick of the countdown reads: the start, the time allowed, the mode and the candidate.
+struct CountdownFacts
+{
+    QDateTime startTime;
+    QString durationText; // the time allowed as "hh:mm:ss"
+    qint16 minutes = 0;   // the time allowed in minutes, as the caption shows it
+    bool countsUp = false;
+    bool examMode = false;
+    QString studentNo;
+    QString studentName;
+};
 
 // The one-second countdown caption shared by the exam window, the question window and the
 // answer sheet. The three differ only in their texts, which they pass in as a style.
@@ -28,9 +40,9 @@ class CountdownCaption
 public:
     explicit CountdownCaption(CountdownStyle style) : m_style(std::move(style)) {}
 
-    // One tick: computes the caption from StartTime and the ClockNow of the latest earlier tick,
-    // then stamps ClockNow with now.
-    QString tick(SharedState& state, const QDateTime& now);
+    // One tick: computes the caption from the start and clockNow, the stamp of the latest earlier
+    // tick, then stamps clockNow with now.
+    QString tick(const CountdownFacts& facts, QDateTime& clockNow, const QDateTime& now);
 
     const QString& notice() const { return m_notice; }
 
@@ -43,3 +55,5 @@ private:
     CountdownStyle m_style;
     QString m_notice; // the over-time notice or one space; empty at first
 };
+
+} // namespace paper

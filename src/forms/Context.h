@@ -1,6 +1,8 @@
 #pragma once
 
+namespace store {
 struct SharedState;
+}
 class WindowRegistry;
 
 namespace platform {
@@ -13,7 +15,7 @@ class SingleInstance;
 // single-instance check.
 struct Context
 {
-    SharedState& state;
+    store::SharedState& state;
     platform::Dialogs& dialogs;
     platform::Clock& clock;
     WindowRegistry& windows;

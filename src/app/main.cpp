@@ -1,14 +1,15 @@
 #include "answering/AnsweringWindows.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/Context.h"
-#include "app/WindowRegistry.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
+#include "forms/Context.h"
+#include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsWindows.h"
 #include "store/SharedState.h"
 
 #include <cstdio>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::setUpChineseInterface(app);
 
-    SharedState state;
+    store::SharedState state;
     state.settings = cl.settings;
     platform::QtDialogs dialogs;
     app.setDialogs(&dialogs);
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     registerCandidateWindows(windows);
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
+    registerSettingsWindows(windows);
     QObject::connect(&windows, &WindowRegistry::programEnded, &app,
                      [](int code) { QCoreApplication::exit(code); });
 

@@ -1,6 +1,6 @@
 #include "CountdownCaption.h"
 
-#include "SharedState.h"
+namespace paper {
 
 namespace {
 const QString kExamNotice = QStringLiteral("  时间已经超过，请立刻结束考试！");
@@ -67,31 +67,30 @@ QDateTime wholeSeconds(const QDateTime& t)
 
 } // namespace
 
-QString CountdownCaption::tick(SharedState& s, const QDateTime& now)
+QString CountdownCaption::tick(const CountdownFacts& f, QDateTime& clockNow, const QDateTime& now)
 {
-    const PaperConfig& c = s.paperConfig;
     // The clock reads whole seconds, as the caption shows them: the time used is the difference
     // of the two stamps' seconds, whatever milliseconds the system clock carries.
-    const qint64 elapsed = wholeSeconds(s.StartTime).secsTo(wholeSeconds(s.ClockNow));
+    const qint64 elapsed = wholeSeconds(f.startTime).secsTo(wholeSeconds(clockNow));
     const QString e = clockText(elapsed);
-    const qint64 allowed = secondsOf(s.DurationText);
+    const qint64 allowed = secondsOf(f.durationText);
     // The notice blinks when the seconds of the previous tick's stamp are odd.
-    const bool blink = s.ClockNow.time().second() % 2 == 1;
-    const QString& no = s.candidate.StudentNo;
-    const QString& name = s.candidate.StudentName;
-    const QString minutes = QString::number(c.JSsj);
+    const bool blink = clockNow.time().second() % 2 == 1;
+    const QString& no = f.studentNo;
+    const QString& name = f.studentName;
+    const QString minutes = QString::number(f.minutes);
 
     QString caption;
-    if (c.ZFjs) {
-        if (e > s.DurationText)
-            m_notice = c.LxKs ? m_style.upExamNotice : m_style.upPracticeNotice;
+    if (f.countsUp) {
+        if (e > f.durationText)
+            m_notice = f.examMode ? m_style.upExamNotice : m_style.upPracticeNotice;
         if (blink)
             m_notice = QStringLiteral(" ");
         caption = m_style.upLead + no + ' ' + name + m_style.upGap +
                   QStringLiteral("总共时间为：") + minutes + QStringLiteral("分钟") +
                   m_style.usedLabel + e + m_notice;
-    } else if (e >= s.DurationText) {
-        m_notice = c.LxKs ? m_style.downExamNotice : m_style.downPracticeNotice;
+    } else if (e >= f.durationText) {
+        m_notice = f.examMode ? m_style.downExamNotice : m_style.downPracticeNotice;
         if (blink)
             m_notice = QStringLiteral(" ");
         caption = no + ' ' + name + m_style.downGap + QStringLiteral(" 现在已超时：") +
@@ -101,6 +100,8 @@ QString CountdownCaption::tick(SharedState& s, const QDateTime& now)
                   QStringLiteral("分钟") + QStringLiteral(" 现在还剩时：") +
                   clockText(allowed - elapsed);
     }
-    s.ClockNow = now;
+    clockNow = now;
     return caption;
 }
+
+} // namespace paper

@@ -1,21 +1,19 @@
 #include "AnswerRules.h"
 
-#include "SharedState.h"
+namespace paper {
 
-namespace AnswerRules {
-
-QuestionType typeAtIndex(int index, const PaperConfig& c)
+QuestionType typeAtIndex(int index, const PerType& asked)
 {
-    if (index < c.SCNo)
+    if (index < asked[0])
         return QuestionType::SingleChoice;
-    if (index < c.SCNo + c.SMNo)
+    if (index < asked[0] + asked[1])
         return QuestionType::MultipleChoice;
-    if (index < c.SCNo + c.SMNo + c.SJNo)
+    if (index < asked[0] + asked[1] + asked[2])
         return QuestionType::TrueFalse;
     return QuestionType::FillIn;
 }
 
-QString render(QuestionType type, int mask, const QString& fillAnswer)
+QString renderAnswer(QuestionType type, int mask, const QString& fillAnswer)
 {
     switch (type) {
     case QuestionType::SingleChoice:
@@ -48,18 +46,16 @@ QString render(QuestionType type, int mask, const QString& fillAnswer)
     return {};
 }
 
-namespace {
-QString stripSpaces(const QString& s)
+QString stripSpaces(const QString& text)
 {
-    int from = 0;
-    int to = int(s.size());
-    while (from < to && s[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && s[to - 1] == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
 }
-} // namespace
 
 bool matches(const QString& answerText, const QString& key)
 {
@@ -71,4 +67,4 @@ bool isBlank(const QString& answerText)
     return stripSpaces(answerText).isEmpty();
 }
 
-} // namespace AnswerRules
+} // namespace paper

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+#include <array>
+
+// How the answer of a choice question is kept: a mask with bit k for option k (0 = A).
+// True/false keeps 1 for true and 2 for false. 0 is no answer.
+namespace paper {
+
+// Single choice: the option a mask stands for exactly, or -1.
+int exactSingleOption(int mask);
+// Single choice: the option of the power of two nearest to the mask, or -1 where that is none of
+// the four options (also for 0).
+int nearestSingleOption(int mask);
+quint8 singleChoiceMask(int option);
+
+// Multiple choice: the ticked options, the bits taken from E down to A.
+std::array<bool, 5> multipleChoiceTicks(int mask);
+quint8 multipleChoiceMask(const std::array<bool, 5>& ticked);
+
+// True/false: option 0 (true) for 1; option 1 (false) for 2 and, unless strict, for any other
+// answer; -1 for no answer.
+int trueFalseOption(int mask, bool strict);
+quint8 trueFalseMask(int option);
+
+} // namespace paper

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "QuestionType.h"
+
+#include <QString>
+#include <array>
+
+namespace paper {
+
+// A question id is the type digit followed by the four-digit sequence number within the type:
+// "10001" is the first single-choice question.
+QString questionIdText(int type, int sequence);
+qint32 questionId(int type, int sequence);
+// Sequence number of a question within its type: characters 2 to 5 of the id's decimal text.
+int sequenceOf(qint32 questionId);
+
+// One question type as a paper asks for it and the bank holds it. The bank holds the questions
+// type after type, so a type's questions follow those of the types before it.
+struct TypeBlock
+{
+    int type = 0;      // 1 single choice, 2 multiple choice, 3 true/false, 4 fill-in
+    int asked = 0;     // questions of the type on the paper
+    int held = 0;      // questions of the type in the bank
+    int offset = 0;    // questions of the bank before the type's first one
+    int firstSlot = 0; // first array index of the type's part of the paper
+};
+
+std::array<TypeBlock, 4> typeBlocks(const PerType& asked, const PerType& held);
+
+// Position (1-based) among the bank's questions of a question of the given type.
+int recordPosition(QuestionType type, const PerType& held, qint32 questionId);
+
+// Papers 1 to paperCount are fixed; paper paperCount + 1 is drawn at random.
+bool isRandomPaper(qint32 paperIndex, qint32 paperCount);
+
+} // namespace paper
