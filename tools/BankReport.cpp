@@ -1,5 +1,6 @@
 #include "BankReport.h"
 
+#include "store/ConfigurationRecord.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
 
@@ -8,7 +9,7 @@ namespace BankReport {
 namespace {
 QString yesNo(const QVariant& value, const QString& yes, const QString& no)
 {
-    const bool on = value.toInt() != 0;
+    const bool on = store::ConfigurationRecord::yesNo(value);
     return QStringLiteral("%1（%2）").arg(on ? 1 : 0).arg(on ? yes : no);
 }
 } // namespace

@@ -42,7 +42,7 @@ private:
 
     QString RightMark;
     QString WrongMark;
-    std::array<QString, store::kQuestionSlots> ListedKeys;
+    store::QuestionSlots<QString> ListedKeys;
 
     void buildRows();
     void showScore();

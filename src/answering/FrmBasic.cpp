@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <cmath>
 
 using QuestionTexts::KeyIndent;
 

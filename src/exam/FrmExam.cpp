@@ -13,6 +13,7 @@
 #include "platform/ScreenText.h"
 #include "platform/Twips.h"
 #include "platform/WindowStyle.h"
+#include "store/ConfigurationRecord.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -110,11 +111,12 @@ void Frm_Exam::load()
     store::SharedState& s = ctx.state;
     try {
         // The paper's counts may have been changed since the configuration was loaded.
-        s.paperConfig.SCNo = qint16(s.rsPaper.value(QStringLiteral("SCNo")).toInt());
-        s.paperConfig.SMNo = qint16(s.rsPaper.value(QStringLiteral("SMNo")).toInt());
-        s.paperConfig.SJNo = qint16(s.rsPaper.value(QStringLiteral("SJNo")).toInt());
+        store::ConfigurationRecord::rereadCounts(s.rsPaper, s.bankPath(), s.paperConfig);
     } catch (const store::StoreError& e) {
-        backToPaperSelection(e.message());
+        // A record the program cannot read is a bad bank, as at start-up: say why and end.
+        ctx.dialogs.message(e.message(), QStringLiteral("题库错误"), platform::Icon::Error,
+                            platform::Buttons::Ok);
+        ctx.windows.endProgram(1);
         return;
     }
 

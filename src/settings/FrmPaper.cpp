@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
 #include "platform/WindowStyle.h"
+#include "store/ConfigurationRecord.h"
 #include "store/SharedState.h"
 
 #include <QCheckBox>
@@ -91,7 +92,8 @@ void Frm_Paper::load()
     TxtSNo->setText(paper.text(QStringLiteral("SCNo")));
     TxtMNo->setText(paper.text(QStringLiteral("SMNo")));
     TxtJNo->setText(paper.text(QStringLiteral("SJNo")));
-    ChkAnswer->setChecked(paper.value(QStringLiteral("KeyDisp")).toLongLong() != 0);
+    ChkAnswer->setChecked(
+        store::ConfigurationRecord::yesNo(paper.value(QStringLiteral("KeyDisp"))));
 }
 
 // Places the controls at their twips positions; widths and heights that the design leaves open

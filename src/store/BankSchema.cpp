@@ -52,28 +52,60 @@ void create(Connection& connection)
 }
 
 namespace {
-void check(Connection& connection, const QString& table, const QStringList& expected)
+
+int indexOf(const QStringList& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList columnsOf(Connection& connection, const QString& table)
 {
     if (!connection.tableExists(table))
         throw StoreError(
             QStringLiteral("题库文件“%1”缺少数据表“%2”。").arg(connection.path(), table));
-    const QStringList actual = connection.columnNames(table);
-    for (int i = 0; i < expected.size(); ++i) {
-        if (i >= actual.size() || actual[i].compare(expected[i], Qt::CaseInsensitive) != 0) {
-            throw StoreError(
-                QStringLiteral("题库文件“%1”的数据表“%2”缺少字段“%3”（应为第 %4 列）。")
-                    .arg(connection.path(), table, expected[i])
-                    .arg(i + 1));
-        }
-    }
+    return connection.columnNames(table);
 }
+
+void requireColumn(Connection& connection, const QString& table, const QStringList& actual,
+                   const QString& column)
+{
+    if (indexOf(actual, column) < 0)
+        throw StoreError(QStringLiteral("题库文件“%1”的数据表“%2”缺少字段“%3”。")
+                             .arg(connection.path(), table, column));
+}
+
 } // namespace
 
 void validate(Connection& connection)
 {
-    check(connection, QStringLiteral("subjects"), subjectsColumns());
-    check(connection, QStringLiteral("UserEdit"), userEditColumns());
-    check(connection, QStringLiteral("paper"), paperColumns());
+    // The grid editor writes a cell back into the column with the grid column's ordinal, so the
+    // question columns up to selectE must stand in their places; every other column is read by
+    // name and may stand anywhere.
+    const QString subjects = QStringLiteral("subjects");
+    const QStringList actual = columnsOf(connection, subjects);
+    const QStringList& expected = subjectsColumns();
+    for (int i = 0; i < kOrdinalColumns; ++i) {
+        requireColumn(connection, subjects, actual, expected[i]);
+        const int at = indexOf(actual, expected[i]);
+        if (at != i)
+            throw StoreError(QStringLiteral("题库文件“%1”的数据表“subjects”中字段“%2”应为第 %3 列，"
+                                            "现为第 %4 列。")
+                                 .arg(connection.path(), expected[i])
+                                 .arg(i + 1)
+                                 .arg(at + 1));
+    }
+    for (const QString& column : expected.mid(kOrdinalColumns))
+        requireColumn(connection, subjects, actual, column);
+
+    for (const auto& [table, columns] : {std::pair{QStringLiteral("UserEdit"), &userEditColumns()},
+                                         std::pair{QStringLiteral("paper"), &paperColumns()}}) {
+        const QStringList present = columnsOf(connection, table);
+        for (const QString& column : *columns)
+            requireColumn(connection, table, present, column);
+    }
 }
 
 } // namespace BankSchema

@@ -15,13 +15,17 @@ QString fileName(); // "vexa.mdb"
 QString filePath(const QString& programDir);
 
 const QStringList& subjectsColumns();
+// The first columns of subjects (subjectid .. selectE) that must stand at their ordinals.
+constexpr int kOrdinalColumns = 9;
 const QStringList& userEditColumns();
 const QStringList& paperColumns();
 
 // Creates the three tables in an empty database.
 void create(Connection& connection);
 
-// Throws StoreError naming the file and the first missing table or misplaced column.
+// Checks that the tables and columns the program reads are there: subjectid .. selectE at their
+// ordinals, every other column anywhere in its table. Throws StoreError naming the file and the
+// first missing table, missing column or column out of place.
 void validate(Connection& connection);
 
 } // namespace BankSchema

@@ -20,21 +20,22 @@ void addQuestion(Connection& c, const Question& q)
 }
 
 void addUser(Connection& c, int userid, const QString& name, const QString& password,
-             const QString& faculty)
+             const QString& faculty, PasswordHash::Cost cost)
 {
     c.execute(QStringLiteral("INSERT INTO UserEdit(userid,UserName,userpassword,Faculty) "
                              "VALUES(?1,?2,?3,?4)"),
-              {userid, name, PasswordHash::hash(password), faculty});
+              {userid, name, PasswordHash::hash(password, cost), faculty});
 }
 
-void setPaper(Connection& c, const PaperConfig& p, const QString& startPassword, bool keyDisp)
+void setPaper(Connection& c, const PaperConfig& p, const QString& startPassword, bool keyDisp,
+              PasswordHash::Cost cost)
 {
     c.execute(QStringLiteral("DELETE FROM paper"));
     c.execute(QStringLiteral("INSERT INTO paper(Biaoti,SCNo,SMNo,SJNo,STNo,ZNo,SCfs,SMfs,SJfs,"
                              "STfs,ZFjs,JSsj,LxKs,mima,KeyDisp) "
                              "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)"),
               {p.Biaoti, p.SCNo, p.SMNo, p.SJNo, p.STNo, p.ZNo, p.SCfs, p.SMfs, p.SJfs, p.STfs,
-               p.ZFjs ? 1 : 0, p.JSsj, p.LxKs ? 1 : 0, PasswordHash::hash(startPassword),
+               p.ZFjs ? 1 : 0, p.JSsj, p.LxKs ? 1 : 0, PasswordHash::hash(startPassword, cost),
                keyDisp ? 1 : 0});
 }
 

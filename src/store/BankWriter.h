@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordHash.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,10 +25,10 @@ struct Question
 
 void addQuestion(Connection& connection, const Question& question);
 void addUser(Connection& connection, int userid, const QString& name, const QString& password,
-             const QString& faculty);
+             const QString& faculty, PasswordHash::Cost cost = PasswordHash::Cost::Interactive);
 // Writes the one configuration record; config.mima is ignored in favour of startPassword.
 void setPaper(Connection& connection, const PaperConfig& config, const QString& startPassword,
-              bool keyDisp);
+              bool keyDisp, PasswordHash::Cost cost = PasswordHash::Cost::Interactive);
 
 } // namespace BankWriter
 

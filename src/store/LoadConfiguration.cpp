@@ -1,11 +1,11 @@
 #include "LoadConfiguration.h"
 
 #include "BankSchema.h"
+#include "ConfigurationRecord.h"
 #include "SharedState.h"
 #include "StoreError.h"
 
 #include <array>
-#include <limits>
 
 namespace store {
 
@@ -66,41 +66,7 @@ void load(SharedState& s)
         throw StoreError(
             QStringLiteral("题库文件“%1”的数据表“paper”中没有试卷设置记录。").arg(path));
     s.rsPaper.moveFirst();
-    for (const char* column : {"Biaoti", "mima"}) {
-        if (s.rsPaper.value(QString::fromLatin1(column)).isNull())
-            throw StoreError(QStringLiteral("题库文件“%1”的试卷设置记录中“%2”为空值（NULL）。")
-                                 .arg(path, QString::fromLatin1(column)));
-    }
-    // A number column holds a 16-bit integer; anything else would be silently cut or read as 0.
-    auto i16 = [&](const char* name) -> qint16 {
-        const QString column = QString::fromLatin1(name);
-        const QVariant v = s.rsPaper.value(column);
-        if (v.isNull())
-            return 0;
-        bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-            throw StoreError(
-                QStringLiteral("题库文件“%1”的试卷设置记录中“%2”的值“%3”不是 -32768 到 32767 "
-                               "之间的整数。")
-                    .arg(path, column, v.toString()));
-        return static_cast<qint16>(n);
-    };
-    PaperConfig& c = s.paperConfig;
-    c.Biaoti = s.rsPaper.text(QStringLiteral("Biaoti"));
-    c.SCNo = i16("SCNo");
-    c.SMNo = i16("SMNo");
-    c.SJNo = i16("SJNo");
-    c.STNo = i16("STNo");
-    c.ZNo = i16("ZNo");
-    c.SCfs = i16("SCfs");
-    c.SMfs = i16("SMfs");
-    c.SJfs = i16("SJfs");
-    c.STfs = i16("STfs");
-    c.ZFjs = s.rsPaper.value(QStringLiteral("ZFjs")).toInt() != 0;
-    c.JSsj = i16("JSsj");
-    c.LxKs = s.rsPaper.value(QStringLiteral("LxKs")).toInt() != 0;
-    c.mima = s.rsPaper.text(QStringLiteral("mima"));
+    s.paperConfig = ConfigurationRecord::read(s.rsPaper, path);
 }
 
 } // namespace

@@ -17,14 +17,16 @@ void initialise()
 }
 } // namespace
 
-QString hash(const QString& password)
+QString hash(const QString& password, Cost cost)
 {
+    const bool least = cost == Cost::Minimum;
     initialise();
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          least ? crypto_pwhash_MEMLIMIT_MIN
+                                : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw StoreError(QStringLiteral("内存不足，无法保存密码。"));
     return QString::fromLatin1(out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "QuestionSlots.h"
 #include "Recordset.h"
 
 #include <QDateTime>
@@ -60,8 +61,6 @@ struct QueryTexts
     QString paper;
 };
 
-constexpr int kQuestionSlots = 101; // indices 0 to 100
-
 // The state every window shares. main() creates one and hands it to every window by reference.
 struct SharedState
 {
@@ -79,12 +78,12 @@ struct SharedState
     qint32 PaperIndex = 0;
     qint32 CurrentQuestion = 0;
 
-    std::array<qint32, kQuestionSlots> QuestionIds{};
-    std::array<QString, kQuestionSlots> AnswerKeys;
-    std::array<QString, kQuestionSlots> MarkFlags;
-    std::array<quint8, kQuestionSlots> ChoiceMasks{};
-    std::array<QString, kQuestionSlots> FillAnswers;
-    std::array<QString, kQuestionSlots> AnswerLetters;
+    QuestionSlots<qint32> QuestionIds;
+    QuestionSlots<QString> AnswerKeys;
+    QuestionSlots<QString> MarkFlags;
+    QuestionSlots<quint8> ChoiceMasks;
+    QuestionSlots<QString> FillAnswers;
+    QuestionSlots<QString> AnswerLetters;
 
     bool CountdownStarted = false;
     QDateTime StartTime;

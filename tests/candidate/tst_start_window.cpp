@@ -1,5 +1,6 @@
 #include "CandidateFixture.h"
 #include "store/BankSchema.h"
+#include "store/Connection.h"
 
 #include <QFile>
 #include <QLabel>
@@ -147,13 +148,40 @@ private slots:
     {
         QTest::addColumn<bool>("removeFile");
         QTest::addColumn<QString>("dbPassword");
-        QTest::newRow("missing file") << true << QString();
-        QTest::newRow("wrong database password") << false << QString("123456");
+        QTest::addColumn<QString>("change");   // SQL run on the bank
+        QTest::addColumn<QString>("expected"); // end of the message after the file name
+        QTest::newRow("missing file") << true << QString() << QString() << QString();
+        QTest::newRow("wrong database password")
+            << false << QString("123456") << QString() << QString();
+        // Each of these used to start in practice mode or with an empty paper.
+        QTest::newRow("null mode") << false << QString() << "UPDATE paper SET LxKs=NULL"
+                                   << "”的试卷设置记录中“LxKs”为空值（NULL）。";
+        QTest::newRow("mode as text")
+            << false << QString() << "UPDATE paper SET LxKs='考试'"
+            << "”的试卷设置记录中“LxKs”的值“考试”不是是否值（应为 0、1、true 或 false）。";
+        QTest::newRow("null time") << false << QString() << "UPDATE paper SET JSsj=NULL"
+                                   << "”的试卷设置记录中“JSsj”为空值（NULL）。";
+        QTest::newRow("null count") << false << QString() << "UPDATE paper SET SCNo=NULL"
+                                    << "”的试卷设置记录中“SCNo”为空值（NULL）。";
+        QTest::newRow("count below 0") << false << QString() << "UPDATE paper SET SJNo=-1"
+                                       << "”的试卷设置记录中“SJNo”的值“-1”小于 0。";
+        QTest::newRow("more than 101 questions")
+            << false << QString() << "UPDATE paper SET STNo=100"
+            << "”的试卷设置记录中每卷的试题数 SCNo + SMNo + SJNo + STNo 共 104 题，超过了 101 "
+               "题。";
+        QTest::newRow("question column out of place")
+            << false << QString()
+            << "CREATE TABLE s2 AS SELECT Section,subjectid,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "”的数据表“subjects”中字段“subjectid”应为第 1 列，现为第 2 列。";
     }
     void unusableBankEndsTheProgram()
     {
         QFETCH(bool, removeFile);
         QFETCH(QString, dbPassword);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
         ShownWindows shown;
         TestHarness h(candidateBank(true));
         const QString bankFile = store::BankSchema::filePath(h.programDir());
@@ -161,6 +189,10 @@ private slots:
             QVERIFY(QFile::remove(bankFile));
         if (!dbPassword.isEmpty())
             h.state.settings.dbPassword = dbPassword;
+        if (!change.isEmpty()) {
+            store::Connection c(bankFile, h.state.settings.dbPassword);
+            c.execute(change);
+        }
 
         h.windows.show("Frm_Start");
 
@@ -171,6 +203,8 @@ private slots:
         QVERIFY2(h.dialogs.last().text.contains(QDir::toNativeSeparators(bankFile)) ||
                      h.dialogs.last().text.contains(bankFile),
                  qPrintable(h.dialogs.last().text));
+        if (!expected.isEmpty())
+            QCOMPARE(h.dialogs.last().text, QStringLiteral("题库文件“") + bankFile + expected);
         QVERIFY(h.windows.hasEnded());
         QCOMPARE(h.windows.exitCode(), 1);
         QVERIFY(shown.names.isEmpty());

@@ -295,7 +295,7 @@ private slots:
 
         QCOMPARE(AssemblePaper(s, 5), std::optional<QString>(message));
 
-        QCOMPARE(s.QuestionIds, (std::array<qint32, store::kQuestionSlots>{}));
+        QVERIFY(s.QuestionIds == store::QuestionSlots<qint32>{});
         for (const QString& key : s.AnswerKeys)
             QVERIFY(key.isEmpty());
         QCOMPARE(storedMarks(s.bankPath()), QSet<QString>({QStringLiteral("30001")}));

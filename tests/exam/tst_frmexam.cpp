@@ -133,6 +133,47 @@ private slots:
                  QList<int>({10001, 10002, 20001, 30001, 0}));
     }
 
+    // The counts read again when the window loads are checked as at start-up: a record changed
+    // into one the program cannot use ends the program with the bad-bank box.
+    void changedRecordEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("null single-choice count")
+            << "SCNo" << QVariant() << "”的试卷设置记录中“SCNo”为空值（NULL）。";
+        QTest::newRow("text multiple-choice count")
+            << "SMNo" << QVariant("二")
+            << "”的试卷设置记录中“SMNo”的值“二”不是 -32768 到 32767 之间的整数。";
+        QTest::newRow("negative true/false count")
+            << "SJNo" << QVariant(-1) << "”的试卷设置记录中“SJNo”的值“-1”小于 0。";
+        QTest::newRow("more than 101 questions")
+            << "SCNo" << QVariant(99)
+            << "”的试卷设置记录中每卷的试题数 SCNo + SMNo + SJNo + STNo 共 102 题，超过了 101 "
+               "题。";
+    }
+    void changedRecordEndsTheProgram()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        ExamRun run;
+        const store::PaperConfig before = run.h.state.paperConfig;
+        run.h.state.rsPaper.setValue(column, value);
+        run.h.state.rsPaper.update();
+
+        QCOMPARE(run.show(), nullptr);
+        QCOMPARE(run.h.dialogs.boxes.size(), 1);
+        const auto& box = run.h.dialogs.last();
+        QCOMPARE(box.text, QStringLiteral("题库文件“") + run.h.state.bankPath() + expected);
+        QCOMPARE(box.title, QStringLiteral("题库错误"));
+        QCOMPARE(box.icon, platform::Icon::Error);
+        QVERIFY(run.h.windows.hasEnded());
+        QCOMPARE(run.h.windows.exitCode(), 1);
+        QCOMPARE(run.h.state.paperConfig.totalQuestions(), before.totalQuestions());
+        QCOMPARE(run.h.state.QuestionIds[0], 0);
+    }
+
     void refusedPaperReturnsToSelection()
     {
         ExamRun run(true, false, examBank({1, 2, 2, 2}, {2, 1, 1, 1}));

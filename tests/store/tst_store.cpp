@@ -264,10 +264,60 @@ private slots:
                                     << "“Biaoti”为空值";
         QTest::newRow("null password") << "UPDATE paper SET mima=NULL"
                                        << "“mima”为空值";
-        QTest::newRow("count beyond 16 bits") << "UPDATE paper SET SCNo=40000"
-                                              << "“SCNo”的值“40000”不是";
+        QTest::newRow("count beyond 16 bits")
+            << "UPDATE paper SET SCNo=40000"
+            << "试卷设置记录中“SCNo”的值“40000”不是 -32768 到 32767 之间的整数。";
         QTest::newRow("time as text") << "UPDATE paper SET JSsj='九十'"
-                                      << "“JSsj”的值“九十”不是";
+                                      << "“JSsj”的值“九十”不是 -32768 到 32767 之间的整数。";
+        QTest::newRow("null mode") << "UPDATE paper SET LxKs=NULL"
+                                   << "试卷设置记录中“LxKs”为空值（NULL）。";
+        QTest::newRow("mode as other text")
+            << "UPDATE paper SET LxKs='ja'"
+            << "“LxKs”的值“ja”不是是否值（应为 0、1、true 或 false）。";
+        QTest::newRow("mode as 2") << "UPDATE paper SET LxKs=2"
+                                   << "“LxKs”的值“2”不是是否值";
+        QTest::newRow("null display") << "UPDATE paper SET ZFjs=NULL"
+                                      << "“ZFjs”为空值（NULL）。";
+        QTest::newRow("display as text") << "UPDATE paper SET ZFjs='yes'"
+                                         << "“ZFjs”的值“yes”不是是否值";
+        QTest::newRow("null key display") << "UPDATE paper SET KeyDisp=NULL"
+                                          << "“KeyDisp”为空值（NULL）。";
+        QTest::newRow("null time") << "UPDATE paper SET JSsj=NULL"
+                                   << "“JSsj”为空值（NULL）。";
+        QTest::newRow("null count") << "UPDATE paper SET STNo=NULL"
+                                    << "“STNo”为空值（NULL）。";
+        QTest::newRow("null points") << "UPDATE paper SET SMfs=NULL"
+                                     << "“SMfs”为空值（NULL）。";
+        QTest::newRow("null paper count") << "UPDATE paper SET ZNo=NULL"
+                                          << "“ZNo”为空值（NULL）。";
+        QTest::newRow("count below 0") << "UPDATE paper SET SMNo=-1"
+                                       << "试卷设置记录中“SMNo”的值“-1”小于 0。";
+        QTest::newRow("papers below 0") << "UPDATE paper SET ZNo=-3"
+                                        << "“ZNo”的值“-3”小于 0。";
+        QTest::newRow("count as decimal") << "UPDATE paper SET SJNo=2.5"
+                                          << "“SJNo”的值“2.5”不是";
+        QTest::newRow("102 questions")
+            << "UPDATE paper SET SCNo=60, SMNo=20, SJNo=20, STNo=2"
+            << "试卷设置记录中每卷的试题数 SCNo + SMNo + SJNo + STNo 共 102 题，超过了 101 题。";
+        QTest::newRow("question column out of place")
+            << "CREATE TABLE s2 AS SELECT subjectid,Content,Section,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”中字段“Section”应为第 2 列，现为第 3 列。";
+        QTest::newRow("question column missing")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”缺少字段“selectE”。";
+        QTest::newRow("mark column missing")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << "的数据表“subjects”缺少字段“Choosen”。";
+        QTest::newRow("account column missing")
+            << "CREATE TABLE u2 AS SELECT userid,UserName,Faculty FROM UserEdit; "
+               "DROP TABLE UserEdit; ALTER TABLE u2 RENAME TO UserEdit"
+            << "的数据表“UserEdit”缺少字段“userpassword”。";
     }
 
     void badBanksGiveOneClearError()
@@ -298,6 +348,83 @@ private slots:
         QVERIFY(!s.rsUsers.isOpen());
     }
 
+    // Columns read by name may stand anywhere; yes/no columns take what a bank holds for them.
+    void acceptedRecordsAndLayouts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("examMode");
+        QTest::addColumn<bool>("countUp");
+        QTest::addColumn<int>("total");
+        QTest::newRow("as built") << "" << true << false << 5;
+        QTest::newRow("yes/no as texts")
+            << "UPDATE paper SET LxKs='TRUE', ZFjs=' false '" << true << false << 5;
+        QTest::newRow("yes/no as mixed-case texts")
+            << "UPDATE paper SET LxKs='False', ZFjs='tRuE', KeyDisp='true'" << false << true << 5;
+        QTest::newRow("yes/no as Access true")
+            << "UPDATE paper SET LxKs=0, ZFjs=-1" << false << true << 5;
+        QTest::newRow("numbers as texts")
+            << "UPDATE paper SET SCNo=' 7 ', JSsj='45'" << true << false << 10;
+        QTest::newRow("101 questions")
+            << "UPDATE paper SET SCNo=60, SMNo=20, SJNo=20, STNo=1" << true << false << 101;
+        QTest::newRow("paper columns in another order")
+            << "CREATE TABLE p2 AS SELECT KeyDisp,mima,LxKs,JSsj,ZFjs,STfs,SJfs,SMfs,SCfs,ZNo,"
+               "STNo,SJNo,SMNo,SCNo,Biaoti FROM paper; DROP TABLE paper; "
+               "ALTER TABLE p2 RENAME TO paper"
+            << true << false << 5;
+        QTest::newRow("account columns in another order, one more")
+            << "CREATE TABLE u2 AS SELECT Faculty,'x' AS Note,userpassword,UserName,userid "
+               "FROM UserEdit; DROP TABLE UserEdit; ALTER TABLE u2 RENAME TO UserEdit"
+            << true << false << 5;
+        QTest::newRow("mark column after another")
+            << "CREATE TABLE s2 AS SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,"
+               "selectC,selectD,selectE,'x' AS Note,Choosen FROM subjects; DROP TABLE subjects; "
+               "ALTER TABLE s2 RENAME TO subjects"
+            << true << false << 5;
+    }
+
+    void acceptedRecordsAndLayouts()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, examMode);
+        QFETCH(bool, countUp);
+        QFETCH(int, total);
+        QTemporaryDir dir;
+        BankBuilder b;
+        b.questions(1, 3).questions(2, 1);
+        const QString path = b.build(dir.path());
+        if (!change.isEmpty()) {
+            store::Connection c(path, store::Settings::defaultDbPassword());
+            c.execute(change);
+        }
+        State s(dir.path());
+        store::LoadConfiguration(s);
+        QCOMPARE(s.paperConfig.LxKs, examMode);
+        QCOMPARE(s.paperConfig.ZFjs, countUp);
+        QCOMPARE(s.paperConfig.totalQuestions(), total);
+        QCOMPARE(s.paperConfig.Biaoti, QStringLiteral("测试课程"));
+        QCOMPARE(s.SCCount, 3);
+        QCOMPARE(s.UserCount, 2);
+        s.rsUsers.moveFirst();
+        QCOMPARE(s.rsUsers.text("UserName"), QStringLiteral("Guest"));
+        QVERIFY(store::PasswordHash::verify(s.paperConfig.mima, "kaishi"));
+    }
+
+    // The per-question arrays offer indices 0 to 100 and nothing beyond.
+    void questionSlotsRefuseIndicesOutside()
+    {
+        store::SharedState s;
+        s.ChoiceMasks[100] = 31;
+        s.FillAnswers[0] = "x";
+        QCOMPARE(s.ChoiceMasks[100], quint8(31));
+        QCOMPARE(s.FillAnswers[0], QString("x"));
+        QCOMPARE(int(std::distance(s.QuestionIds.begin(), s.QuestionIds.end())), 101);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.ChoiceMasks[101] = 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.QuestionIds[-1] = 1);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.AnswerLetters[1000]);
+        const store::SharedState& c = s;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, c.MarkFlags[101]);
+    }
+
     void passwordsAreHashedAndComparedExactly()
     {
         const QString h = store::PasswordHash::hash("Abc 1");
@@ -308,6 +435,14 @@ private slots:
         QVERIFY(store::PasswordHash::verify(QString(), ""));
         QVERIFY(!store::PasswordHash::verify(QString(), "x"));
         QVERIFY(store::PasswordHash::verify(store::PasswordHash::hash(""), ""));
+
+        // A quick hash carries its own limits: it verifies like the program's own.
+        const QString quick =
+            store::PasswordHash::hash("Abc 1", store::PasswordHash::Cost::Minimum);
+        QVERIFY(quick.startsWith("$argon2id$v=19$m=8,t=1,"));
+        QVERIFY(h.startsWith("$argon2id$v=19$m=65536,t=2,"));
+        QVERIFY(store::PasswordHash::verify(quick, "Abc 1"));
+        QVERIFY(!store::PasswordHash::verify(quick, "Abc 1 "));
     }
 };
 

@@ -65,10 +65,12 @@ QString BankBuilder::build(const QString& folder, const QString& password) const
     store::BankSchema::create(c);
     store::Transaction t(c);
     for (int i = 0; i < users.size(); ++i)
-        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty);
+        store::BankWriter::addUser(c, i + 1, users[i].name, users[i].password, users[i].faculty,
+                                   store::PasswordHash::Cost::Minimum);
     for (const auto& q : rows)
         store::BankWriter::addQuestion(c, q);
-    store::BankWriter::setPaper(c, paper, startPassword, keyDisp);
+    store::BankWriter::setPaper(c, paper, startPassword, keyDisp,
+                                store::PasswordHash::Cost::Minimum);
     t.commit();
     return path;
 }

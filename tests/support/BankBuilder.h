@@ -6,7 +6,8 @@
 #include <QList>
 
 // Builds small question banks for tests: a configuration record, accounts and questions, written
-// into vexa.mdb of a folder with the real encryption.
+// into vexa.mdb of a folder with the real encryption. Passwords are hashed with the least limits,
+// which verify as any other hash but cost next to nothing.
 class BankBuilder
 {
 public:
