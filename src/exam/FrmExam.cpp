@@ -133,17 +133,17 @@ void Frm_Exam::load()
 
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
     if (const auto why = AssemblePaper(s, seed))
-        backToPaperSelection(*why);
+        refusePaper(*why);
 }
 
-// The bank cannot supply the chosen paper: say why and return the candidate to the paper
-// selection, leaving nothing of this window behind.
-void Frm_Exam::backToPaperSelection(const QString& why)
+// The bank cannot supply the chosen paper. The counts that fail are the same for every paper of
+// the bank, so choosing again cannot help: say why, send the candidate to the teacher and end
+// the program, which also gives up its single-instance lock.
+void Frm_Exam::refusePaper(const QString& why)
 {
-    ctx.dialogs.message(why, QStringLiteral("无法组卷"), platform::Icon::Warning,
-                        platform::Buttons::Ok);
-    ctx.windows.show(QStringLiteral("Frm_Index"));
-    ctx.windows.unload(formName());
+    ctx.dialogs.message(why + QStringLiteral("\r请报告老师检查题库。"), QStringLiteral("无法组卷"),
+                        platform::Icon::Warning, platform::Buttons::Ok);
+    ctx.windows.endProgram(1);
 }
 
 void Frm_Exam::onCmdBasicClick()

@@ -55,7 +55,7 @@ private:
     platform::Answer X = platform::Answer::No; // answer to the end confirmation
 
     bool examMode() const;
-    void backToPaperSelection(const QString& why);
+    void refusePaper(const QString& why);
     void officeTaskEnded();
 
     platform::TaskProcess* m_task = nullptr;

@@ -424,6 +424,40 @@ private slots:
         QCOMPARE(rows[0].total, s.total());
     }
 
+    // A bank that cannot supply the paper fails alike for every paper: after the message the
+    // program ends with status 1, in either mode, and leaves no window behind.
+    void paperThatCannotBeAssembledEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("examMode");
+        QTest::newRow("exam mode") << true;
+        QTest::newRow("practice mode") << false;
+    }
+    void paperThatCannotBeAssembledEndsTheProgram()
+    {
+        QFETCH(bool, examMode);
+        BankBuilder b = examBank();
+        b.paper.LxKs = examMode;
+        b.paper.SMNo = 6; // the bank holds 5 multiple-choice questions
+        TestHarness h(b);
+        Sitter c(h);
+        c.start();
+        if (examMode)
+            c.login("001", "学生甲");
+        c.choosePaper(examMode ? "第01套试卷" : "第01套练习卷");
+        if (examMode)
+            c.startPassword("kaishi");
+
+        QVERIFY(h.windows.hasEnded());
+        QCOMPARE(h.windows.exitCode(), 1);
+        const auto& box = h.dialogs.last();
+        QCOMPARE(box.text, QString("题库中的多选题不够，无法组卷。\r试卷需要多选题 6 道，"
+                                   "题库中只有 5 道。\r请报告老师检查题库。"));
+        QCOMPARE(box.title, QString("无法组卷"));
+        QCOMPARE(box.icon, platform::Icon::Warning);
+        for (const QString& name : h.windows.loadedNames())
+            QVERIFY2(!h.windows.find(name)->isVisible(), qPrintable(name));
+    }
+
     void practiceRunShowsScoreAndKeysAndWritesNothing()
     {
         BankBuilder b = examBank();

@@ -174,23 +174,6 @@ private slots:
         QCOMPARE(run.h.state.QuestionIds[0], 0);
     }
 
-    void refusedPaperReturnsToSelection()
-    {
-        ExamRun run(true, false, examBank({1, 2, 2, 2}, {2, 1, 1, 1}));
-        QCOMPARE(run.show(), nullptr);
-        QCOMPARE(run.h.dialogs.boxes.size(), 1);
-        const auto& box = run.h.dialogs.last();
-        QCOMPARE(box.text,
-                 QStringLiteral(
-                     "题库中的单选题不够，无法组卷。\r试卷需要单选题 2 道，题库中只有 1 道。"));
-        QCOMPARE(box.title, QStringLiteral("无法组卷"));
-        QCOMPARE(box.icon, platform::Icon::Warning);
-        QCOMPARE(box.buttons, platform::Buttons::Ok);
-        QVERIFY(!run.h.windows.isLoaded(QStringLiteral("Frm_Exam")));
-        QVERIFY(visible(run.h, QStringLiteral("Frm_Index")));
-        QVERIFY(!run.h.windows.hasEnded());
-    }
-
     void firstClickStartsClockOnce_data()
     {
         QTest::addColumn<bool>("examMode");
