@@ -4,20 +4,30 @@
 #include <QStringList>
 #include <QTextStream>
 
+struct ToolIo;
+
 // The orlivane-bank command line:
 //   orlivane-bank init DIR [--force]   create DIR/vexa.mdb with the sample course bank
-//   orlivane-bank config show DIR      print the configuration, question counts and accounts
+//   orlivane-bank config show|set|start-password DIR ...
+//   orlivane-bank questions import|export DIR FILE ...
+//   orlivane-bank accounts list|add|passwd|remove DIR ...
+//   orlivane-bank check DIR
+//   orlivane-bank results collect [--results-dir DIR] -o FILE
 //   orlivane-bank --help | --version
 // Exit status 0 on success, 1 when the command fails, 2 for a usage error.
 namespace BankTool {
 
-enum Status { Ok = 0, Failed = 1, UsageError = 2 };
+// Partial: results collected and written, but some results files could not be read.
+enum Status { Ok = 0, Failed = 1, UsageError = 2, Partial = 3 };
 
-// arguments without the program name.
+// arguments without the program name. Passwords are read from the terminal or standard input.
 int run(const QStringList& arguments, const QProcessEnvironment& environment, QTextStream& out,
         QTextStream& err);
+// The same with the caller's way of reading passwords.
+int run(const QStringList& arguments, const ToolIo& io);
 
 QString usage();
+QString help(const QString& command); // of one command; the general usage otherwise
 QString version();
 
 } // namespace BankTool

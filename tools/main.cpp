@@ -1,7 +1,10 @@
 #include "BankTool.h"
+#include "SecretInput.h"
+#include "ToolIo.h"
 
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -10,5 +13,9 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return BankTool::run(arguments, QProcessEnvironment::systemEnvironment(), out, err);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    ToolIo io{environment, out, err,
+              [&err](const QString& what) { return SecretInput::read(what, err); }};
+    io.showProgress = isatty(STDERR_FILENO) != 0;
+    return BankTool::run(arguments, io);
 }

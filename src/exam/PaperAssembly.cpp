@@ -1,5 +1,6 @@
 #include "PaperAssembly.h"
 
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
@@ -13,12 +14,6 @@ namespace {
 
 using paper::TypeBlock;
 
-QString typeName(int type)
-{
-    static const char* const names[] = {"单选题", "多选题", "判断题", "填空题"};
-    return QString::fromUtf8(names[type - 1]);
-}
-
 // Why the bank cannot supply the paper, or nothing when it can.
 std::optional<QString> refusal(const store::SharedState& s, const std::array<TypeBlock, 4>& blocks)
 {
@@ -28,7 +23,7 @@ std::optional<QString> refusal(const store::SharedState& s, const std::array<Typ
     for (const TypeBlock& b : blocks) {
         if (b.asked < 0)
             return QStringLiteral("试卷设置中的%1数目（%2）不对，无法组卷。")
-                .arg(typeName(b.type))
+                .arg(paper::typeTitle(b.type))
                 .arg(b.asked);
         total += b.asked;
     }
@@ -36,24 +31,13 @@ std::optional<QString> refusal(const store::SharedState& s, const std::array<Typ
         return QStringLiteral("试卷共有 %1 道题，超过了 %2 道，无法组卷。")
             .arg(total)
             .arg(store::kQuestionSlots);
-    const TypeBlock& single = blocks[0];
-    if (single.held <= 0)
-        return QStringLiteral("题库中没有单选题，无法组卷。\r试卷需要单选题 %1 道，题库中有 0 道。")
-            .arg(single.asked);
-    for (const TypeBlock& b : blocks) {
-        if (b.asked <= b.held)
-            continue;
-        const QString name = typeName(b.type);
-        if (b.held <= 0)
-            return QStringLiteral("题库中没有%1，无法组卷。\r试卷需要%1 %2 道，题库中有 0 道。")
-                .arg(name)
-                .arg(b.asked);
-        return QStringLiteral("题库中的%1不够，无法组卷。\r试卷需要%1 %2 道，题库中只有 %3 道。")
-            .arg(name)
-            .arg(b.asked)
-            .arg(b.held);
+    paper::PerType asked{};
+    paper::PerType held{};
+    for (int t = 0; t < 4; ++t) {
+        asked[t] = blocks[t].asked;
+        held[t] = blocks[t].held;
     }
-    return std::nullopt;
+    return paper::supplyProblem(asked, held);
 }
 
 // Records the question at the current record of rsSubjects in one slot of the paper.

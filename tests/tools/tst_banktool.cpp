@@ -244,7 +244,7 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << none << 0 << "init DIR [--force]"
                               << "";
         QTest::newRow("help after command")
-            << QStringList{"init", "-h"} << none << 0 << "config show DIR"
+            << QStringList{"init", "-h"} << none << 0 << "init DIR [--force]"
             << "";
         QTest::newRow("version") << QStringList{"--version"} << none << 0 << BankTool::version()
                                  << "";

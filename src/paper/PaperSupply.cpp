@@ -1,0 +1,32 @@
+#include "PaperSupply.h"
+
+namespace paper {
+
+QString typeTitle(int type)
+{
+    static const char* const names[] = {"单选题", "多选题", "判断题", "填空题"};
+    return type >= 1 && type <= 4 ? QString::fromUtf8(names[type - 1]) : QString();
+}
+
+std::optional<QString> supplyProblem(const PerType& asked, const PerType& held)
+{
+    if (held[0] <= 0)
+        return QStringLiteral("题库中没有单选题，无法组卷。\r试卷需要单选题 %1 道，题库中有 0 道。")
+            .arg(asked[0]);
+    for (int t = 0; t < 4; ++t) {
+        if (asked[t] <= held[t])
+            continue;
+        const QString name = typeTitle(t + 1);
+        if (held[t] <= 0)
+            return QStringLiteral("题库中没有%1，无法组卷。\r试卷需要%1 %2 道，题库中有 0 道。")
+                .arg(name)
+                .arg(asked[t]);
+        return QStringLiteral("题库中的%1不够，无法组卷。\r试卷需要%1 %2 道，题库中只有 %3 道。")
+            .arg(name)
+            .arg(asked[t])
+            .arg(held[t]);
+    }
+    return std::nullopt;
+}
+
+} // namespace paper

@@ -1,0 +1,483 @@
+#include "../candidate/CandidateFixture.h"
+#include "BankTool.h"
+#include "ToolIo.h"
+#include "XlsxReader.h"
+#include "exam/ResultRow.h"
+#include "exam/ResultsFile.h"
+#include "store/BankSchema.h"
+#include "store/Connection.h"
+#include "store/LoadConfiguration.h"
+#include "store/PasswordHash.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the tool in this process; passwords it asks for come from the list, in order.
+Outcome runTool(const QStringList& args, QStringList secrets = {})
+{
+    const QProcessEnvironment env;
+    Outcome o;
+    QTextStream out(&o.out);
+    QTextStream err(&o.err);
+    ToolIo io{env, out, err, [&secrets](const QString&) { return secrets.takeFirst(); }};
+    o.status = BankTool::run(args, io);
+    out.flush();
+    err.flush();
+    return o;
+}
+
+// Every question of a bank as "id|section|content|key|A|B|C|D|E".
+QStringList bankQuestions(const QString& dir)
+{
+    store::Connection c(store::BankSchema::filePath(dir), store::Settings::defaultDbPassword());
+    store::Statement st(c, QStringLiteral("SELECT subjectid,Section,Content,SubjectKey,selectA,"
+                                          "selectB,selectC,selectD,selectE FROM subjects "
+                                          "ORDER BY subjectid"));
+    QStringList rows;
+    while (st.step()) {
+        QStringList cells;
+        for (int i = 0; i < 9; ++i)
+            cells << st.column(i).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QVariant paperValue(const QString& dir, const QString& column)
+{
+    store::Connection c(store::BankSchema::filePath(dir), store::Settings::defaultDbPassword());
+    return c.scalar(QStringLiteral("SELECT \"%1\" FROM paper").arg(column));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Questions of all four types with texts a spreadsheet makes hard: commas, quotes, line breaks.
+const char* const kQuestionsCsv =
+    "题型,章节,题目,答案,A,B,C,D,E\r\n"
+    "单选,第1章,\"CPU 是什么，简称？\",b,运算器,中央处理器,内存,硬盘,\r\n"
+    "多选,第2章,\"哪些是\"\"输入\"\"设备？\",DA,键盘,显示器,打印机,鼠标,音箱\r\n"
+    "判断,第3章,\"第一行\n第二行\",正确,,,,,\r\n"
+    "3,第3章,内存断电后内容保留。,F\r\n"
+    "填空,第4章,一个字节有几位？, 8 \r\n"
+    "1,第1章,1 KB 等于多少字节？,D,100,512,1000,1024,\r\n";
+
+const QStringList kImported{"10001|第1章|CPU 是什么，简称？|B|运算器|中央处理器|内存|硬盘|",
+                            "10002|第1章|1 KB 等于多少字节？|D|100|512|1000|1024|",
+                            "20001|第2章|哪些是\"输入\"设备？|AD|键盘|显示器|打印机|鼠标|音箱",
+                            "30001|第3章|第一行\n第二行|Y|||||",
+                            "30002|第3章|内存断电后内容保留。|N|||||",
+                            "40001|第4章|一个字节有几位？|8|||||"};
+
+} // namespace
+
+class TestBankCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A bank holding one question of each type, as the test builder makes it.
+    QString bank(const QString& name)
+    {
+        const QString dir = m_dir.filePath(name);
+        QDir().mkpath(dir);
+        BankBuilder b;
+        b.questions(1, 2).questions(2, 1).questions(3, 1).questions(4, 1);
+        b.build(dir);
+        return dir;
+    }
+
+private slots:
+    void importAppendsAndNumbersEveryType()
+    {
+        const QString dir = bank("append");
+        const QString csv = m_dir.filePath("q.csv");
+        writeFile(csv, kQuestionsCsv);
+        const Outcome o = runTool({"questions", "import", dir, csv});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        QCOMPARE(o.out, QString("已导入试题: 单选题 2，多选题 1，判断题 2，填空题 1\n"));
+        const QStringList rows = bankQuestions(dir);
+        QStringList ids;
+        for (const QString& r : rows)
+            ids << r.section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(ids, QStringList({"10001", "10002", "10003", "10004", "20001", "20002", "30001",
+                                   "30002", "30003", "40001", "40002"}));
+        QVERIFY(rows.contains("10004|第1章|1 KB 等于多少字节？|D|100|512|1000|1024|"));
+        QVERIFY(rows.contains("40002|第4章|一个字节有几位？|8|||||"));
+        store::SharedState s;
+        s.settings.programDir = dir;
+        store::LoadConfiguration(s);
+        QCOMPARE(s.held(), (std::array<qint32, 4>{4, 2, 3, 2}));
+    }
+
+    void exportAndImportRoundTrip_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("csv") << "round.csv";
+        QTest::newRow("xlsx") << "round.xlsx";
+    }
+    void exportAndImportRoundTrip()
+    {
+        QFETCH(QString, file);
+        const QString source = bank(QStringLiteral("source-") + file);
+        const QString csv = m_dir.filePath("all.csv");
+        writeFile(csv, kQuestionsCsv);
+        QCOMPARE(runTool({"questions", "import", source, csv, "--replace"}).status, 0);
+        QCOMPARE(bankQuestions(source), kImported);
+
+        const QString exported = m_dir.filePath(file);
+        const Outcome e = runTool({"questions", "export", source, exported});
+        QVERIFY2(e.status == 0, qPrintable(e.err));
+        QCOMPARE(e.out, QStringLiteral("已导出 6 道试题到“%1”。\n").arg(exported));
+
+        const QString target = bank(QStringLiteral("target-") + file);
+        const Outcome i = runTool({"questions", "import", target, exported, "--replace"});
+        QVERIFY2(i.status == 0, qPrintable(i.err));
+        QCOMPARE(bankQuestions(target), kImported);
+
+        if (file.endsWith(".xlsx")) {
+            QProcess unzip;
+            unzip.start("unzip", {"-l", exported});
+            QVERIFY(unzip.waitForFinished(30000));
+            QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput())
+                        .contains("xl/worksheets/sheet1.xml"));
+        }
+    }
+
+    void gb18030FileImportsAsItsUtf8Twin()
+    {
+        QString text = QString::fromUtf8(kQuestionsCsv);
+        QStringEncoder gb("GB18030");
+        QVERIFY(gb.isValid());
+        const QString gbFile = m_dir.filePath("gb.csv");
+        writeFile(gbFile, gb.encode(text));
+        const QString bomFile = m_dir.filePath("bom.csv");
+        writeFile(bomFile, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+        const QString a = bank("gb");
+        const QString b = bank("bom");
+        QCOMPARE(runTool({"questions", "import", a, gbFile, "--replace"}).status, 0);
+        QCOMPARE(runTool({"questions", "import", b, bomFile, "--replace"}).status, 0);
+        QCOMPARE(bankQuestions(a), kImported);
+        QCOMPARE(bankQuestions(b), kImported);
+    }
+
+    void badRowsWriteNothingAndAreNamed()
+    {
+        const QString dir = bank("bad");
+        const QStringList before = bankQuestions(dir);
+        const QString csv = m_dir.filePath("bad.csv");
+        writeFile(csv, "单选,c,好题,A,a,b,c,d\n"
+                       "单选,c,q,E,a,b,c,d\n"
+                       "多选,c,q,AAB,a,b,c\n"
+                       "\n"
+                       "判断,c,q,是\n"
+                       "填空,c,,x\n"
+                       "填空,c,q,\n"
+                       "5,c,q,A\n"
+                       "单选,c,q,D,a,b,c\n"
+                       "多选,c,q,AB,a,b,c,d,e,f\n");
+        const Outcome o = runTool({"questions", "import", dir, csv, "--replace"});
+        QCOMPARE(o.status, 1);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.err, QStringLiteral("试题文件“%1”中有 8 行不对，没有导入任何试题：\n").arg(csv) +
+                            "第 2 行：单选题的答案应为 A、B、C、D 中的一个字母，现为“E”\n"
+                            "第 3 行：多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“AAB”\n"
+                            "第 5 行：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                            "第 6 行：题目为空\n"
+                            "第 7 行：填空题的答案为空\n"
+                            "第 8 行：题型“5”不对，应为 单选、多选、判断、填空 或 1 到 4\n"
+                            "第 9 行：答案“D”中的选项 D 没有内容\n"
+                            "第 10 行：有 10 列，最多应有 9 列（题型,章节,题目,答案,A,B,C,D,E）\n");
+        QCOMPARE(bankQuestions(dir), before);
+    }
+
+    void configSet_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QVariant>("stored"); // invalid: refused
+        QTest::addColumn<QString>("err");
+        QTest::newRow("title") << "Biaoti"
+                               << "信息技术" << QVariant("信息技术") << "";
+        QTest::newRow("empty title") << "Biaoti"
+                                     << " " << QVariant() << "“Biaoti”（标题）不能为空。\n";
+        QTest::newRow("count, total 101") << "SCNo"
+                                          << "98" << QVariant(98) << "";
+        QTest::newRow("count above 100")
+            << "SMNo"
+            << "101" << QVariant() << "“SMNo”的值“101”超出范围 0 到 100。\n";
+        QTest::newRow("negative count") << "SJNo"
+                                        << "-1" << QVariant() << "“SJNo”的值“-1”小于 0。\n";
+        QTest::newRow("count as text")
+            << "STNo"
+            << "五" << QVariant() << "“STNo”的值“五”不是 -32768 到 32767 之间的整数。\n";
+        QTest::newRow("total above 101")
+            << "STNo"
+            << "100" << QVariant()
+            << "每卷的试题数 SCNo + SMNo + SJNo + STNo 共 104 题，超过了 101 题。\n";
+        QTest::newRow("papers") << "ZNo"
+                                << "99" << QVariant(99) << "";
+        QTest::newRow("papers above 99")
+            << "ZNo"
+            << "100" << QVariant() << "“ZNo”的值“100”超出范围 0 到 99。\n";
+        QTest::newRow("points") << "STfs"
+                                << "0" << QVariant(0) << "";
+        QTest::newRow("minutes") << "JSsj"
+                                 << "179" << QVariant(179) << "";
+        QTest::newRow("minutes above 179")
+            << "JSsj"
+            << "180" << QVariant() << "“JSsj”的值“180”超出范围 0 到 179。\n";
+        QTest::newRow("display used") << "ZFjs"
+                                      << "used" << QVariant(1) << "";
+        QTest::newRow("display other")
+            << "ZFjs"
+            << "up" << QVariant()
+            << "“ZFjs”的值“up”不对，应为 used（显示已用时间）或 left（显示剩余时间）。\n";
+        QTest::newRow("practice") << "LxKs"
+                                  << "practice" << QVariant(0) << "";
+        QTest::newRow("show answers") << "KeyDisp"
+                                      << "yes" << QVariant(1) << "";
+        QTest::newRow("password")
+            << "mima"
+            << "x" << QVariant() << "开始密码请用 orlivane-bank config start-password DIR 设置。\n";
+    }
+    void configSet()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, err);
+        const QString dir = bank(QStringLiteral("config-") + QTest::currentDataTag());
+        const QVariant before = paperValue(dir, key);
+        const Outcome o = runTool({"config", "set", dir, key, value});
+        QCOMPARE(o.err, err);
+        QCOMPARE(o.status, stored.isValid() ? 0 : 1);
+        if (stored.isValid())
+            QCOMPARE(paperValue(dir, key).toString(), stored.toString());
+        else
+            QCOMPARE(paperValue(dir, key), before);
+    }
+
+    // A bank whose record the program refuses can be mended with the tool.
+    void configSetMendsABadRecord()
+    {
+        const QString dir = bank("mend");
+        {
+            store::Connection c(store::BankSchema::filePath(dir),
+                                store::Settings::defaultDbPassword());
+            c.execute("UPDATE paper SET LxKs=NULL");
+        }
+        Outcome o = runTool({"config", "show", dir});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.endsWith("的试卷设置记录中“LxKs”为空值（NULL）。\n"), qPrintable(o.err));
+        QCOMPARE(runTool({"config", "set", dir, "LxKs", "exam"}).status, 0);
+        o = runTool({"config", "show", dir});
+        QCOMPARE(o.status, 0);
+        QVERIFY(o.out.contains("LxKs: 1（考试模式）\n"));
+    }
+
+    void accounts()
+    {
+        const QString dir = bank("accounts");
+        Outcome o = runTool({"accounts", "add", dir, "lehrer", "--level", "操作员"}, {"pw 1"});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        o = runTool({"accounts", "add", dir, "zhang", "--level", "管理员"}, {""});
+        QCOMPARE(o.status, 0);
+        QCOMPARE(runTool({"accounts", "add", dir, "lehrer"}, {"x"}).err,
+                 QString("已经存在此用户\n"));
+        QCOMPARE(runTool({"accounts", "add", dir, "elf-zeichen"}, {"x"}).err,
+                 QString("用户名不得为空或是超过10位！\n"));
+        QCOMPARE(runTool({"accounts", "add", dir, "x", "--level", "老师"}, {"x"}).err,
+                 QString("权限“老师”不对，应为 一般用户、操作员、管理员。\n"));
+        QCOMPARE(runTool({"accounts", "remove", dir, "Guest"}).err,
+                 QString("默认用户为Guest，不能删除，只能修改其密码！\n"));
+        QCOMPARE(runTool({"accounts", "passwd", dir, "nobody"}, {"x"}).err,
+                 QString("没有名为“nobody”的账户。\n"));
+        o = runTool({"accounts", "list", dir});
+        QCOMPARE(o.out, QString("1 Guest 一般用户\n2 admin 管理员\n3 lehrer 操作员\n"
+                                "4 zhang 管理员\n"));
+        QVERIFY(!o.out.contains("$argon2"));
+
+        QCOMPARE(runTool({"accounts", "remove", dir, "admin"}).status, 0);
+        QCOMPARE(runTool({"accounts", "list", dir}).out,
+                 QString("1 Guest 一般用户\n2 lehrer 操作员\n3 zhang 管理员\n"));
+
+        // The forgotten password is replaced; the program's check accepts the new one only.
+        QCOMPARE(runTool({"accounts", "passwd", dir, "lehrer"}, {"Neu-2"}).status, 0);
+        store::Connection c(store::BankSchema::filePath(dir), store::Settings::defaultDbPassword());
+        const QString hash =
+            c.scalar("SELECT userpassword FROM UserEdit WHERE UserName='lehrer'").toString();
+        QVERIFY(hash.startsWith("$argon2id$"));
+        QVERIFY(store::PasswordHash::verify(hash, "Neu-2"));
+        QVERIFY(!store::PasswordHash::verify(hash, "pw 1"));
+    }
+
+    // The tool binary reads the start password from standard input; the real start-password
+    // window then accepts it.
+    void startPasswordOpensTheExam()
+    {
+        TestHarness h(candidateBank(true));
+        QProcess tool;
+        tool.start(QStringLiteral(ORLIVANE_BANK_TOOL),
+                   {"config", "start-password", h.programDir()});
+        QVERIFY(tool.waitForStarted());
+        tool.write("Neu Start\n");
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()),
+                 QString("已设置新的考试开始密码。\n"));
+
+        h.windows.show("Frm_Start");
+        logIn(h, "2024001", "张三");
+        h.control<QComboBox>("Frm_Index", "CboChoose")->setCurrentIndex(0);
+        h.control<QPushButton>("Frm_Index", "CmdEnter")->click();
+        h.dialogs.clear();
+        auto* entry = h.control<QLineEdit>("Frm_mima", "Text1");
+        entry->setText("kaishi");
+        h.control<QPushButton>("Frm_mima", "Command1")->click();
+        QCOMPARE(h.dialogs.boxes.size(), 1); // the old password no longer opens the exam
+        QVERIFY(!h.windows.isLoaded("Frm_Exam"));
+        h.dialogs.clear();
+        entry->setText("Neu Start");
+        QTest::keyClick(entry, Qt::Key_Return);
+        QVERIFY(h.dialogs.boxes.isEmpty());
+        QVERIFY(h.windows.isLoaded("Frm_Exam"));
+    }
+
+    void checkFindsEveryProblem()
+    {
+        const QString dir = bank("check");
+        Outcome o = runTool({"check", dir});
+        QCOMPARE(o.out, QString("没有发现问题。\n"));
+        QCOMPARE(o.status, 0);
+        {
+            store::Connection c(store::BankSchema::filePath(dir),
+                                store::Settings::defaultDbPassword());
+            c.execute("UPDATE subjects SET subjectid='10003' WHERE subjectid='10002';"
+                      "UPDATE subjects SET SubjectKey='BA' WHERE subjectid='20001';"
+                      "UPDATE subjects SET SubjectKey='是' WHERE subjectid='30001';"
+                      "UPDATE subjects SET Content=NULL WHERE subjectid='40001';"
+                      "UPDATE paper SET SMNo=2;"
+                      "UPDATE UserEdit SET userid=3 WHERE UserName='admin'");
+        }
+        o = runTool({"check", dir});
+        QCOMPARE(o.status, 1);
+        QCOMPARE(o.out,
+                 QStringLiteral("题号 20001：答案“BA”应写作“AB”\n"
+                                "题号 30001：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                                "题号 40001：题目为空\n"
+                                "题号 10003：单选题共 2 道，题号应在 10001 到 10002 之间\n"
+                                "题号 10002：缺少这道题，单选题的题号不连续\n"
+                                "试卷设置：题库中的多选题不够，无法组卷。 试卷需要多选题 2 道，"
+                                "题库中只有 1 道。\n"
+                                "账户“admin”：编号为“3”，应为 2（账户按表中顺序从 1 编号）\n"));
+        QCOMPARE(o.err, QString("发现 7 个问题。\n"));
+    }
+
+    void resultsCollect_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "room.xlsx";
+        QTest::newRow("csv") << "room.csv";
+    }
+    void resultsCollect()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.filePath("考试结果");
+        auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
+            ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
+                          total, "第1套试卷", at,        "10.0.0.1"};
+            QCOMPARE(RecordResult(row, settings), std::nullopt);
+        };
+        record("002", "李四", 85, "2026/06/01 10:00:00");
+        record("001", "=张三", 42, "2026/06/01 10:05:00");
+        settings.dbPassword = "anders";
+        record("003", "王五", 70, "2026/06/01 10:10:00");
+
+        const QString output = dir.filePath(file);
+        const Outcome o =
+            runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", output});
+        QCOMPARE(o.status, 3);
+        QCOMPARE(o.err,
+                 QStringLiteral("无法读取成绩文件“003王五.mdb”：") +
+                     QStringLiteral(
+                         "数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。\n")
+                         .arg(QDir(settings.resultsDir).filePath("003王五.mdb")));
+        QCOMPARE(o.out,
+                 QStringLiteral("已汇总 3 个成绩文件中的 2 条成绩到“%1”；1 个文件无法读取。\n")
+                     .arg(output));
+        if (file.endsWith(".csv")) {
+            QFile f(output);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()),
+                     QString("\uFEFF学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
+                             "IP地址,文件\r\n"
+                             "001,'=张三,42,21,0,0,21,第1套试卷,2026/06/01 "
+                             "10:05:00,10.0.0.1,001=张三.mdb\r\n"
+                             "002,李四,85,42,0,0,43,第1套试卷,2026/06/01 "
+                             "10:00:00,10.0.0.1,002李四.mdb\r\n"));
+            return;
+        }
+        QProcess unzip;
+        unzip.start("unzip", {"-l", output});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
+        for (const char* part :
+             {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/charts/chart1.xml"})
+            QVERIFY2(listing.contains(part), qPrintable(listing));
+        // The tool's own reader gives back both sheets' first rows.
+        unzip.start("unzip", {"-p", output, "xl/workbook.xml"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString workbook = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY(workbook.contains("name=\"成绩\"") && workbook.contains("name=\"统计\""));
+        const SheetRows rows = XlsxReader::readFirstSheet(output);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
+        QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
+    }
+
+    void helpOnEveryLevel_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("config") << QStringList{"config", "--help"} << "config set DIR 设置项 值";
+        QTest::newRow("config set") << QStringList{"config", "set", "-h"} << "KeyDisp";
+        QTest::newRow("questions import")
+            << QStringList{"questions", "import", "--help"} << "--append|--replace";
+        QTest::newRow("accounts") << QStringList{"accounts", "--help"} << "accounts passwd DIR";
+        QTest::newRow("init") << QStringList{"init", "--help"} << "init DIR [--force]";
+    }
+    void helpOnEveryLevel()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        const Outcome o = runTool(args);
+        QCOMPARE(o.status, 0);
+        QVERIFY2(o.out.contains(expected), qPrintable(o.out));
+        QCOMPARE(o.err, QString());
+    }
+};
+
+QTEST_MAIN(TestBankCommands)
+#include "tst_bankcommands.moc"
