@@ -59,11 +59,20 @@ void XlsxWriter::writeRow(int row, const QList<QVariant>& cells)
     for (int c = 0; c < cells.size(); ++c) {
         const QVariant& v = cells[c];
         const auto type = v.typeId();
+        lxw_error error = LXW_NO_ERROR;
         if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
-            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(c), v.toDouble(), nullptr);
+            error = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(c), v.toDouble(),
+                                           nullptr);
         else
-            worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(c),
-                                   utf8(v.toString()).constData(), nullptr);
+            error = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(c),
+                                           utf8(v.toString()).constData(), nullptr);
+        // A cell that cannot be written (a text beyond the sheet's 32,767 characters) stops the
+        // export rather than leaving a gap in the file.
+        if (error != LXW_NO_ERROR)
+            throw ToolError(QStringLiteral("无法把第 %1 行第 %2 列写入“%3”：%4")
+                                .arg(row + 1)
+                                .arg(c + 1)
+                                .arg(m_path, QString::fromUtf8(lxw_strerror(error))));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "admin/AdminWindows.h"
 #include "answering/AnsweringWindows.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
@@ -67,10 +68,13 @@ int main(int argc, char** argv)
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
     registerSettingsWindows(windows);
+    registerAdminWindows(windows);
     QObject::connect(&windows, &WindowRegistry::programEnded, &app,
                      [](int code) { QCoreApplication::exit(code); });
 
-    windows.show(QStringLiteral("Frm_Start"));
+    // The administration is reached only by starting the program for it.
+    windows.show(state.settings.adminFirst ? QStringLiteral("Frm_Access")
+                                           : QStringLiteral("Frm_Start"));
     if (windows.hasEnded())
         return windows.exitCode();
     return QApplication::exec();

@@ -191,6 +191,13 @@ QVariant Recordset::value(const QString& name) const
     return value(ordinal);
 }
 
+QVariant Recordset::valueAt(int position, int ordinal) const
+{
+    if (position < 1 || position > recordCount() || ordinal < 0 || ordinal >= fieldCount())
+        return QVariant();
+    return m_rows[position - 1][ordinal];
+}
+
 void Recordset::setValue(int ordinal, const QVariant& v)
 {
     if (ordinal < 0 || ordinal >= fieldCount())
@@ -298,6 +305,30 @@ void Recordset::deleteCurrent()
     m_rows.remove(m_pos);
     m_rowids.remove(m_pos);
     m_onDeleted = true;
+}
+
+void Recordset::resync(int first, int last)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("记录集没有打开。"));
+    flush();
+    if (first < 1 || last > recordCount() || first > last)
+        return;
+    QStringList quoted;
+    for (const QString& c : m_columns)
+        quoted << QStringLiteral("\"%1\"").arg(c);
+    Statement& st = m_connection->cached(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?1").arg(quoted.join(','), m_table));
+    for (int p = first - 1; p < last; ++p) {
+        st.bind(1, m_rowids[p]);
+        if (!st.step())
+            throw StoreError(
+                QStringLiteral("表“%1”的第 %2 条记录已不在文件中。").arg(m_table).arg(p + 1));
+        QVector<QVariant>& row = m_rows[p];
+        for (int c = 0; c < fieldCount(); ++c)
+            row[c] = st.column(c);
+        st.reset();
+    }
 }
 
 void Recordset::requery()

@@ -47,6 +47,9 @@ public:
     // The field as text; NULL reads as the empty text.
     QString text(const QString& name) const { return value(name).toString(); }
     QString text(int ordinal) const { return value(ordinal).toString(); }
+    // A stored field of the record at a 1-based position, read without moving the current
+    // record; pending changes are not included. Invalid (NULL) outside the records and columns.
+    QVariant valueAt(int position, int ordinal) const;
 
     void setValue(const QString& name, const QVariant& value);
     void setValue(int ordinal, const QVariant& value);
@@ -59,6 +62,11 @@ public:
     // counted afresh at once: the following records move up by one.
     void deleteCurrent();
     void requery(); // runs the query again; a pending change is written first
+    // Reads the records at positions first..last afresh from the file, each by its row identity,
+    // after statements on the connection changed them directly. Their positions stay as they
+    // are, so the caller keeps to changes that leave the query's order alone. A pending change is
+    // written first.
+    void resync(int first, int last);
     const QString& table() const { return m_table; }
 
 private:

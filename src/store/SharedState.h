@@ -95,6 +95,10 @@ struct SharedState
 
     bool ConfigLoaded = false;
     QString CurrentFaculty;
+    // The logged-in account as the login window's list shows it: the list index (its record
+    // position in rsUsers is LoginIndex + 1) and the list text. Set on every successful login.
+    qint32 LoginIndex = -1;
+    QString LoginName;
     qint32 SettingsPanel = 0;
     qint32 TotalScore = 0;
 

@@ -1,5 +1,6 @@
 #include "TestHarness.h"
 
+#include "admin/AdminWindows.h"
 #include "answering/AnsweringWindows.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
@@ -21,6 +22,7 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerExamWindows(windows);
     registerAnsweringWindows(windows);
     registerSettingsWindows(windows);
+    registerAdminWindows(windows);
 }
 
 TestHarness::~TestHarness() = default;

@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <zip.h>
 
 namespace {
 
@@ -85,6 +86,22 @@ const QStringList kImported{"10001|第1章|CPU 是什么，简称？|B|运算器
                             "30001|第3章|第一行\n第二行|Y|||||",
                             "30002|第3章|内存断电后内容保留。|N|||||",
                             "40001|第4章|一个字节有几位？|8|||||"};
+
+// Writes a zip archive of the given parts, as a spreadsheet program writes a workbook.
+bool writeZip(const QString& path, const QList<std::pair<const char*, QByteArray>>& parts)
+{
+    zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zf)
+        return false;
+    bool ok = true;
+    for (const auto& [name, data] : parts) {
+        ok = ok && zipOpenNewFileInZip(zf, name, nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zf, data.constData(), unsigned(data.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
+    }
+    return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
 
 } // namespace
 
@@ -160,6 +177,45 @@ private slots:
             QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput())
                         .contains("xl/worksheets/sheet1.xml"));
         }
+    }
+
+    // A workbook as other spreadsheet programs write it: the sheet named in the workbook's
+    // relationships, inline strings, shared strings with rich-text runs and phonetic hints,
+    // numbers, cells left out of a row.
+    void xlsxWithInlineStringsAndNumbers()
+    {
+        const QString path = m_dir.filePath("own.xlsx");
+        const QByteArray workbook =
+            R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="题库" sheetId="7" r:id="rId3"/></sheets></workbook>)";
+        const QByteArray rels =
+            R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="x" Target="styles.xml"/><Relationship Id="rId3" Type="y" Target="worksheets/data.xml"/></Relationships>)";
+        const QByteArray shared =
+            R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>第1章</t></si><si><r><t>中央</t></r><r><rPr><b/></rPr><t>处理器</t></r><rPh><t>ちゅうおう</t></rPh></si></sst>)";
+        const QByteArray sheet =
+            R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+            R"(<row r="1"><c r="A1" t="inlineStr"><is><t>题型</t></is></c><c r="B1" t="inlineStr"><is><t>章节</t></is></c><c r="C1" t="inlineStr"><is><t>题目</t></is></c><c r="D1" t="inlineStr"><is><t>答案</t></is></c></row>)"
+            R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3" t="s"><v>0</v></c><c r="C3" t="inlineStr"><is><t>CPU 是？</t></is></c><c r="D3" t="str"><v>B</v></c><c r="E3" t="inlineStr"><is><t>内存</t></is></c><c r="F3" t="s"><v>1</v></c></row>)"
+            R"(<row r="4"><c r="A4"><v>4</v></c><c r="C4" t="inlineStr"><is><t>一个字节几位？</t></is></c><c r="D4"><v>8</v></c></row>)"
+            R"(</sheetData></worksheet>)";
+        QVERIFY(writeZip(path, {{"xl/workbook.xml", workbook},
+                                {"xl/_rels/workbook.xml.rels", rels},
+                                {"xl/sharedStrings.xml", shared},
+                                {"xl/worksheets/data.xml", sheet}}));
+        const QString dir = bank("own-xlsx");
+        const Outcome o = runTool({"questions", "import", dir, path, "--replace"});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        QCOMPARE(bankQuestions(dir), QStringList({"10001|第1章|CPU 是？|B|内存|中央处理器|||",
+                                                  "40001||一个字节几位？|8|||||"}));
+
+        // A file that is no workbook is refused with its name, and nothing changes.
+        const QString broken = m_dir.filePath("broken.xlsx");
+        writeFile(broken, "PK not really");
+        const Outcome b = runTool({"questions", "import", dir, broken, "--replace"});
+        QCOMPARE(b.status, 1);
+        QCOMPARE(
+            b.err,
+            QStringLiteral("文件“%1”不是 XLSX 工作簿（无法作为 zip 文件打开）。\n").arg(broken));
+        QCOMPARE(bankQuestions(dir).size(), 2);
     }
 
     void gb18030FileImportsAsItsUtf8Twin()
