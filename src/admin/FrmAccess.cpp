@@ -150,6 +150,12 @@ void Frm_Access::fillAccountList()
         names << users.text(QStringLiteral("UserName"));
         users.moveNext();
     }
+    // The field is wide enough for the longest account name.
+    int longest = 12;
+    for (const QString& name : names)
+        longest = std::max(longest, int(name.size()));
+    CboName->setMinimumContentsLength(std::min(longest, 40));
+    setFixedSize(sizeHint());
     const QSignalBlocker block(CboName);
     CboName->addItems(names);
     CboName->setCurrentIndex(-1);

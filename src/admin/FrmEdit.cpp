@@ -114,6 +114,7 @@ void Frm_Edit::buildMenus()
     MnuFile = named(menuBar->addMenu(QStringLiteral("系统")), QStringLiteral("MnuFile"));
     MnuBack = namedAction(MnuFile, "MnuBack", QStringLiteral("返回主界面"));
     MnuLogin = namedAction(MnuFile, "MnuLogin", QStringLiteral("重新登录"));
+    MnuPaper = namedAction(MnuFile, "MnuPaper", QStringLiteral("试卷设置"));
     MnuFile->addSeparator();
     MnuESC = namedAction(MnuFile, "MnuESC", QStringLiteral("退出"));
 
@@ -138,6 +139,7 @@ void Frm_Edit::buildMenus()
     connect(MnuBack, &QAction::triggered, this, &Frm_Edit::MnuBack_Click);
     connect(MnuLogin, &QAction::triggered, this, &Frm_Edit::MnuLogin_Click);
     connect(MnuESC, &QAction::triggered, this, &Frm_Edit::MnuESC_Click);
+    connect(MnuPaper, &QAction::triggered, this, &Frm_Edit::MnuPaper_Click);
     connect(MnuQuery, &QAction::triggered, this, [this] { openSettings(5); });
     connect(MnuRModify, &QAction::triggered, this, &Frm_Edit::CmdModify_Click);
     connect(MnuRDelete, &QAction::triggered, this, &Frm_Edit::CmdDel_Click);
@@ -251,7 +253,7 @@ void Frm_Edit::applyPermissions()
     const bool accounts = AdminPermissions::mayManageAccounts(ctx.state.CurrentFaculty);
     for (QPushButton* b : {CmdAdd, CmdDel, CmdModify})
         b->setEnabled(edit);
-    for (QAction* a : {MnuRDelete, MnuRInsert->menuAction(), MnuRModify})
+    for (QAction* a : {MnuRDelete, MnuRInsert->menuAction(), MnuRModify, MnuPaper})
         a->setEnabled(edit);
     MnuRInsert->setEnabled(edit);
     for (QAction* a : {MnuAddUser, MnuUserF, MnuDelUser})
@@ -385,6 +387,22 @@ void Frm_Edit::gridGoTo(int row, int col)
     MFGList->setTopRow(row);
 }
 
+int Frm_Edit::gridCurrentRow() const
+{
+    return MFGList->currentRow();
+}
+
+int Frm_Edit::gridCurrentCol() const
+{
+    return MFGList->currentCol();
+}
+
+void Frm_Edit::showTypeTab(int tab)
+{
+    if (tab >= 0 && tab < SST1->count())
+        SST1->setCurrentIndex(tab);
+}
+
 bool Frm_Edit::canEditQuestions() const
 {
     return AdminPermissions::mayEditQuestions(ctx.state.CurrentFaculty);
@@ -456,6 +474,15 @@ void Frm_Edit::MnuBack_Click()
         return;
     }
     ctx.windows.show(QStringLiteral("Frm_Start"));
+}
+
+// Leaves the editor as "返回主界面" does, then opens the paper composition over the start window.
+void Frm_Edit::MnuPaper_Click()
+{
+    Context& context = ctx; // this window is unloaded on the way
+    MnuBack_Click();
+    if (!context.windows.isEnding())
+        context.windows.show(QStringLiteral("Frm_Paper"));
 }
 
 void Frm_Edit::MnuESC_Click()

@@ -31,6 +31,9 @@ public:
     int gridCols() const override;
     QString gridText(int row, int col) const override;
     void gridGoTo(int row, int col) override;
+    int gridCurrentRow() const override;
+    int gridCurrentCol() const override;
+    void showTypeTab(int tab) override;
     bool canEditQuestions() const override;
     bool writeCells(const QList<std::tuple<int, int, QString>>& cells) override;
 
@@ -45,6 +48,7 @@ public slots:
     void CmdModify_Click();
     void MnuBack_Click();
     void MnuLogin_Click();
+    void MnuPaper_Click();
     void MnuESC_Click();
     void MnuInsert_Click(int tab);
     void openSettings(int panel);
@@ -86,6 +90,7 @@ private:
     QMenu* MnuFile;
     QAction* MnuBack;
     QAction* MnuLogin;
+    QAction* MnuPaper;
     QAction* MnuESC;
     QMenu* MnuREdit;
     QAction* MnuQuery;

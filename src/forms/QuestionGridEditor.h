@@ -14,7 +14,11 @@ public:
     virtual int gridCols() const = 0;       // including the fixed number column 0
     virtual QString gridText(int row, int col) const = 0;
     virtual void gridGoTo(int row, int col) = 0; // current cell and top visible row
-    virtual bool canEditQuestions() const = 0;   // level may edit (not "一般用户")
+    virtual int gridCurrentRow() const = 0;
+    virtual int gridCurrentCol() const = 0;
+    // Makes another question-type tab current, as a click on it does: the grid shows that type.
+    virtual void showTypeTab(int tab) = 0;
+    virtual bool canEditQuestions() const = 0; // level may edit (not "一般用户")
     // Writes new texts into cells of the current tab as an in-grid edit would, all in one
     // transaction; the sequence-number column is refused. Returns false (and has shown its
     // message) when the bank refused; then nothing is written.

@@ -109,13 +109,13 @@ void Frm_Paper::placeControls()
         labelWidth = qMax(labelWidth, l->sizeHint().width());
     QLineEdit* const boxes[] = {TxtSNo, TxtMNo, TxtJNo};
     for (int i = 0; i < 3; ++i) {
-        const int top = px(840 + 540 * i);
+        const int top = px(720 + 480 * i);
         const int height = qMax(boxes[i]->sizeHint().height(), px(345));
         LblSNo[i]->setGeometry(px(840), top, labelWidth, height);
         boxes[i]->setGeometry(px(840) + labelWidth + px(120), top, px(1440), height);
     }
     ChkAnswer->adjustSize();
-    ChkAnswer->move(px(840), px(2420));
+    ChkAnswer->move(px(840), px(2220));
 
     // The toggle button ends above the list even where the font makes buttons taller.
     const int buttonHeight = qMax(CmdMarkDisp->sizeHint().height(), px(375));

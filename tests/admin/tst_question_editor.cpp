@@ -1,6 +1,7 @@
 // The question-bank editor, reached through the administrator login as the program reaches it.
 #include "AdminFixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -591,6 +592,17 @@ private slots:
     void controlsHaveAccessibleNames()
     {
         Session s;
+        // The grid's cells are read through the accessibility interface of the table.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s.a.grid());
+        QVERIFY(table);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells);
+        QCOMPARE(cells->rowCount(), 12);
+        QCOMPARE(cells->columnCount(), 7);
+        QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QString("题目1-1"));
+        QCOMPARE(cells->cellAt(4, 2)->text(QAccessible::Name), QString("A"));
+        QCOMPARE(table->text(QAccessible::Name), QString("题库表格"));
         QCOMPARE(s.a.grid()->accessibleName(), QString("题库表格"));
         QCOMPARE(s.a.cellEditor()->accessibleName(), QString("单元格编辑"));
         QCOMPARE(s.a.field("Txt2_1")->accessibleName(), QString("编辑字段"));

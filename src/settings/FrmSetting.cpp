@@ -1,0 +1,121 @@
+#include "FrmSetting.h"
+
+#include "AccountPanel.h"
+#include "FindPanel.h"
+#include "PasswordPanel.h"
+#include "forms/WindowRegistry.h"
+#include "platform/Twips.h"
+#include "platform/WindowIcon.h"
+#include "platform/WindowStyle.h"
+#include "store/SharedState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+namespace {
+const QString kEditor = QStringLiteral("Frm_Edit");
+}
+
+Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_Setting"))
+{
+    SST2 = new AccountPanel(context, this);
+    Pic1 = new PasswordPanel(context, this);
+    Pic2 = new FindPanel(context, this);
+    connect(SST2, &AccountPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
+    connect(Pic1, &PasswordPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
+    connect(Pic2, &FindPanel::closeRequested, this, [this] { ctx.windows.hide(formName()); });
+}
+
+void Frm_Setting::load()
+{
+    setWindowTitle(QStringLiteral("高级用户设置"));
+    platform::loadWindowIcon(
+        this, QDir(ctx.state.settings.programDir).filePath(QStringLiteral("icon4.ico")));
+    const QRect screenArea = screen()->geometry();
+    move(screenArea.left() + screenArea.width() / 3, screenArea.top() + screenArea.height() / 3);
+    platform::StripWindowButtons(this);
+    SST2->hide();
+    Pic1->hide();
+    Pic2->hide();
+}
+
+// Every showing sets the panel up, also one that finds the window open already (the editor's
+// menus show it with another panel number) and one that the window manager does not activate.
+void Frm_Setting::setVisible(bool visible)
+{
+    Form::setVisible(visible);
+    if (visible && isVisible()) {
+        m_setUpPending = false;
+        setUpPanel();
+    }
+}
+
+bool Frm_Setting::event(QEvent* e)
+{
+    // The panel is set up when the window becomes active after another window of the program
+    // was; closing one of its own message boxes is no new activation.
+    if (e->type() == QEvent::WindowDeactivate) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || qobject_cast<Form*>(active))
+            m_setUpPending = true;
+    }
+    if (e->type() == QEvent::WindowActivate && m_setUpPending) {
+        m_setUpPending = false;
+        setUpPanel();
+    }
+    return Form::event(e);
+}
+
+void Frm_Setting::setUpPanel()
+{
+    const int panel = ctx.state.SettingsPanel;
+    switch (panel) {
+    case 1:
+    case 2:
+    case 3:
+        Pic1->hide();
+        Pic2->hide();
+        SST2->show();
+        SST2->setUp(panel - 1);
+        setWindowTitle(QStringLiteral("高级用户设置"));
+        fitTo(SST2, 4575, 3015);
+        break;
+    case 4:
+        setWindowTitle(QStringLiteral("密码修改"));
+        Pic1->setUp();
+        fitTo(Pic1, 5175, 1935);
+        SST2->hide();
+        Pic2->hide();
+        Pic1->show();
+        break;
+    case 5:
+        setWindowTitle(QStringLiteral("记录查询"));
+        Pic2->setUp();
+        fitTo(Pic2, 6375, 3015);
+        SST2->hide();
+        Pic1->hide();
+        Pic2->show();
+        break;
+    default:
+        break;
+    }
+}
+
+// The panel stands at the window's origin; the window takes the panel's size. Where the fonts
+// need more room than the design size, the panel grows so that nothing is cut.
+void Frm_Setting::fitTo(QWidget* panel, int widthTwips, int heightTwips)
+{
+    const QSize design(platform::twipsToPixels(widthTwips, this),
+                       platform::twipsToPixels(heightTwips, this));
+    const QSize size = design.expandedTo(panel->minimumSizeHint());
+    panel->setGeometry(QRect(QPoint(0, 0), size));
+    setFixedSize(size);
+}
+
+void Frm_Setting::closeAndEnableEditor()
+{
+    ctx.windows.hide(formName());
+    if (Form* editor = ctx.windows.find(kEditor))
+        editor->setEnabled(true);
+}
