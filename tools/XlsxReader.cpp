@@ -65,15 +65,16 @@ void checkXml(const QXmlStreamReader& xml, const QString& path, const QString& p
                             .arg(path, part, xml.errorString()));
 }
 
-// The part of the first sheet, from the workbook and its relationships.
-QString firstSheetPart(Archive& zip, const QString& path)
+// The part of a sheet (0 = the first), from the workbook and its relationships.
+QString sheetPart(Archive& zip, const QString& path, int index)
 {
     QString relId;
     {
         QXmlStreamReader xml(zip.part(QStringLiteral("xl/workbook.xml")));
+        int seen = 0;
         while (!xml.atEnd() && relId.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement &&
-                xml.name() == QLatin1String("sheet")) {
+                xml.name() == QLatin1String("sheet") && seen++ == index) {
                 for (const auto& a : xml.attributes())
                     if (a.name() == QLatin1String("id"))
                         relId = a.value().toString();
@@ -95,7 +96,8 @@ QString firstSheetPart(Archive& zip, const QString& path)
         }
     }
     checkXml(xml, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    throw ToolError(QStringLiteral("XLSX 文件“%1”中找不到第一个工作表。").arg(path));
+    throw ToolError(
+        QStringLiteral("XLSX 文件“%1”中找不到第 %2 个工作表。").arg(path).arg(index + 1));
 }
 
 // The text of an <si> or <is> element: every <t> but those of phonetic runs.
@@ -156,11 +158,16 @@ int columnOf(QStringView ref)
 
 SheetRows readFirstSheet(const QString& path)
 {
+    return readSheet(path, 0);
+}
+
+SheetRows readSheet(const QString& path, int index)
+{
     if (!QFile::exists(path))
         throw ToolError(QStringLiteral("找不到文件“%1”。").arg(path));
     Archive zip(path);
     const QStringList strings = sharedStrings(zip, path);
-    const QString part = firstSheetPart(zip, path);
+    const QString part = sheetPart(zip, path, index);
     QXmlStreamReader xml(zip.part(part));
 
     SheetRows rows;

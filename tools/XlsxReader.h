@@ -10,5 +10,7 @@
 namespace XlsxReader {
 
 SheetRows readFirstSheet(const QString& path);
+// The sheet at a 0-based position in the workbook.
+SheetRows readSheet(const QString& path, int index);
 
 } // namespace XlsxReader

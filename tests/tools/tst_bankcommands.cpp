@@ -1,3 +1,4 @@
+#include "../admin/AdminFixture.h"
 #include "../candidate/CandidateFixture.h"
 #include "BankTool.h"
 #include "ToolIo.h"
@@ -386,6 +387,26 @@ private slots:
         QVERIFY(!store::PasswordHash::verify(hash, "pw 1"));
     }
 
+    // The way back in when an administrator's password is forgotten: the tool sets a new one and
+    // the program's administrator login accepts it, and only it.
+    void passwdLetsTheAdministratorLogIn()
+    {
+        TestHarness h(adminBank());
+        const Outcome o = runTool({"accounts", "passwd", h.programDir(), "oper"}, {"Neu Pw-3"});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        Admin a(h);
+        a.start();
+        a.login(2, "op 1");
+        QCOMPARE(h.dialogs.boxes.size(), 1);
+        QCOMPARE(h.dialogs.last().text, QString("密码输入错误，请重新输入！"));
+        QVERIFY(!h.windows.isLoaded("Frm_Edit"));
+        h.dialogs.clear();
+        a.login(2, "Neu Pw-3");
+        QVERIFY(h.dialogs.boxes.isEmpty());
+        QCOMPARE(h.state.CurrentFaculty, QString("操作员"));
+        QVERIFY(h.windows.find("Frm_Edit")->isVisible());
+    }
+
     // The tool binary reads the start password from standard input; the real start-password
     // window then accepts it.
     void startPasswordOpensTheExam()
@@ -511,6 +532,13 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
         QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
+        const SheetRows stats = XlsxReader::readSheet(output, 1);
+        QCOMPARE(stats.size(), 2);
+        QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
+                                              "10-19", "20-29", "30-39", "40-49", "50-59", "60-69",
+                                              "70-79", "80-89", "90-99", "100-109"}));
+        QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
+                                              "0", "1", "0", "0", "0", "1", "0", "0"}));
     }
 
     void helpOnEveryLevel_data()
