@@ -29,11 +29,11 @@ const QString kBasic = QStringLiteral("Frm_Basic");
 // "黑体" is a fixed-pitch face whose Latin characters are half as wide as Chinese ones, and the
 // rows and the header line up by counting characters; a fixed-pitch CJK face is preferred where
 // one is installed.
-QFont sheetFont(double points, bool bold)
+QFont sheetFont(const QWidget* window, double points, bool bold)
 {
     QFont font(QStringLiteral("黑体"));
     font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("黑体")});
-    font.setPointSizeF(points);
+    font.setPointSizeF(points * platform::layoutScale(window));
     font.setBold(bold);
     return font;
 }
@@ -55,6 +55,7 @@ Frm_Answer::Frm_Answer(Context& context)
     Text1->setAccessibleName(QStringLiteral("操作提示"));
     Label1->setBuddy(Text1);
     Tmr3 = namedControl<QTimer>(this, QStringLiteral("Tmr3"));
+    platform::scaleToScreen(this, ctx.state.settings.scale);
 
     connect(LstDisp, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); });
@@ -75,29 +76,29 @@ void Frm_Answer::load()
     Tmr3->setInterval(1000);
     Tmr3->start();
 
-    LblTitle->setFont(sheetFont(11, true));
+    LblTitle->setFont(sheetFont(this, 11, true));
     platform::placeInTwips(LblTitle, 360, 200, 11000, 255);
 
-    LstDisp->setFont(sheetFont(9, false));
+    LstDisp->setFont(sheetFont(this, 9, false));
     LstDisp->setCursor(Qt::ArrowCursor);
     platform::placeInTwips(LstDisp, 360, 450, 11000, 4548);
 
-    LblResult->setFont(platform::pointFont(12));
+    LblResult->setFont(platform::scaledFont(this, 12));
     LblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     platform::placeInTwips(LblResult, 1360, 5500, 2055, 300);
 
-    ChkAnswer->setFont(platform::pointFont(13));
+    ChkAnswer->setFont(platform::scaledFont(this, 13));
     ChkAnswer->setChecked(false);
     ChkAnswer->setText(QStringLiteral("在答题界面中显示答案"));
     platform::placeInTwips(ChkAnswer, 2000, 7100, 3200, 500);
     ChkAnswer->setVisible(!examMode);
     ChkAnswer->setEnabled(!examMode);
 
-    Label1->setFont(platform::pointFont(12));
+    Label1->setFont(platform::scaledFont(this, 12));
     Label1->setText(QStringLiteral("操作提示："));
     platform::placeInTwips(Label1, 9360, 5760, 1695, 375);
 
-    Text1->setFont(platform::pointFont(10.8));
+    Text1->setFont(platform::scaledFont(this, 10.8));
     Text1->setReadOnly(true);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -105,7 +106,7 @@ void Frm_Answer::load()
     platform::placeInTwips(Text1, 8760, 6120, 2535, 1575);
 
     CmdEsc->setText(QStringLiteral("退出"));
-    CmdEsc->setFont(platform::pointFont(10.8));
+    CmdEsc->setFont(platform::scaledFont(this, 10.8));
     platform::placeInTwips(CmdEsc, 5520, 7080, 1335, 495);
 
     // 2. The operating tips.

@@ -83,6 +83,7 @@ Frm_Basic::Frm_Basic(Context& context)
     CmdNext = namedControl<QPushButton>(this, QStringLiteral("CmdNext"));
     CmdOver = namedControl<QPushButton>(this, QStringLiteral("CmdOver"));
     Tmr2 = namedControl<QTimer>(this, QStringLiteral("Tmr2"));
+    platform::scaleToScreen(this, ctx.state.settings.scale);
 
     QWidget* order[] = {ChkMark,  TCtext,      OptA[0], OptA[1], OptA[2], OptA[3],
                         ChkA[0],  ChkA[1],     ChkA[2], ChkA[3], ChkA[4], OptJA[0],
@@ -137,10 +138,10 @@ void Frm_Basic::load()
     for (QLabel* l : {LblSubject, LblHint, LblKey, LblHint2})
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblSubject->setWordWrap(true);
-    LblSubject->setFont(platform::pointFont(12));
+    LblSubject->setFont(platform::scaledFont(this, 12));
     platform::placeInTwips(LblSubject, 120, 360, 9615, 2400);
 
-    LblHint->setFont(platform::pointFont(14, true));
+    LblHint->setFont(platform::scaledFont(this, 14, true));
     LblHint->setFrameStyle(QFrame::Box | QFrame::Plain);
     paintBackground(LblHint, kLightGrey);
     platform::placeInTwips(LblHint, 120, 3000, 9615, 4700);
@@ -152,12 +153,12 @@ void Frm_Basic::load()
     }
     for (int i = 0; i < 2; ++i) {
         paintBackground(OptJA[i], LblHint->palette().color(QPalette::Window));
-        OptJA[i]->setFont(platform::pointFont(11));
+        OptJA[i]->setFont(platform::scaledFont(this, 11));
         platform::placeInTwips(OptJA[i], 1560 + 2200 * i, 5040, 1455, 375);
         OptJA[i]->hide();
     }
 
-    TCtext->setFont(platform::pointFont(12, true));
+    TCtext->setFont(platform::scaledFont(this, 12, true));
     paintBackground(TCtext, Qt::white);
     setTextColor(TCtext, QPalette::Base, Qt::white);
     setTextColor(TCtext, QPalette::Text, Qt::black);
@@ -165,17 +166,17 @@ void Frm_Basic::load()
 
     LblKey->hide();
     LblKey->setWordWrap(true);
-    LblKey->setFont(platform::pointFont(12));
+    LblKey->setFont(platform::scaledFont(this, 12));
     platform::placeInTwips(LblKey, 9900, 6200, 2000, 1500);
 
     LblHint2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    LblHint2->setFont(platform::pointFont(9));
+    LblHint2->setFont(platform::scaledFont(this, 9));
     platform::placeInTwips(LblHint2, 9960, 360, 1575, 2415);
     // A font with a taller line than the box was drawn for still shows all ten lines.
     LblHint2->resize(LblHint2->width(), qMax(LblHint2->height(), LblHint2->sizeHint().height()));
 
     ChkMark->setText(QStringLiteral("标记(&M)"));
-    ChkMark->setFont(platform::pointFont(12));
+    ChkMark->setFont(platform::scaledFont(this, 12));
     setTextColor(ChkMark, QPalette::WindowText, Qt::blue);
     paintBackground(ChkMark, kLightGrey);
     platform::placeInTwips(ChkMark, 120, 120, 1335, 255);
@@ -189,7 +190,7 @@ void Frm_Basic::load()
         {CmdPrevious, "上一题(&P)", 120}, {CmdNext, "下一题(&N)", 7940}, {CmdOver, "查看", 9960}};
     for (const auto& b : buttons) {
         b.button->setText(QString::fromUtf8(b.text));
-        b.button->setFont(platform::pointFont(12));
+        b.button->setFont(platform::scaledFont(this, 12));
         platform::placeInTwips(b.button, b.left, 7900, 1815, 495);
     }
 
@@ -304,13 +305,13 @@ void Frm_Basic::placeChoiceControls()
 {
     for (int i = 0; i < 4; ++i) {
         paintBackground(OptA[i], kLightGrey);
-        OptA[i]->setFont(platform::pointFont(11));
+        OptA[i]->setFont(platform::scaledFont(this, 11));
         platform::placeInTwips(OptA[i], 600, 3900 + 600 * i, 8000, 500);
     }
     clearGroup(m_optAGroup);
     for (int i = 0; i < 5; ++i) {
         paintBackground(ChkA[i], kLightGrey);
-        ChkA[i]->setFont(platform::pointFont(11));
+        ChkA[i]->setFont(platform::scaledFont(this, 11));
         platform::placeInTwips(ChkA[i], 600, 3900 + 600 * i, 8000, 500);
     }
 }

@@ -19,6 +19,19 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
         cl.error = message;
         return cl;
     };
+    // A scale is a number from 1 (the design size) to 10.
+    auto readScale = [&cl](const QString& text) {
+        bool ok = false;
+        const double scale = text.trimmed().toDouble(&ok);
+        if (!ok || !(scale >= 1.0 && scale <= 10.0))
+            return false;
+        cl.settings.scale = scale;
+        return true;
+    };
+    const QString scaleFromEnvironment = env.value(QStringLiteral("ORLIVANE_SCALE"));
+    if (!scaleFromEnvironment.trimmed().isEmpty() && !readScale(scaleFromEnvironment))
+        return fail(QStringLiteral("环境变量 ORLIVANE_SCALE 的值“%1”不是 1 到 10 之间的数。")
+                        .arg(scaleFromEnvironment));
     for (int i = 1; i < arguments.size(); ++i) {
         QString arg = arguments[i];
         QString value;
@@ -54,6 +67,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
             if (!takeValue() || value.isEmpty())
                 return fail(QStringLiteral("选项 --results-dir 需要一个文件夹。"));
             cl.settings.resultsDir = QDir(value).absolutePath();
+        } else if (arg == QLatin1String("--scale")) {
+            if (!takeValue() || !readScale(value))
+                return fail(QStringLiteral("选项 --scale 需要 1 到 10 之间的数（1 为原始大小）。"));
         } else {
             return fail(QStringLiteral("未知的选项：%1").arg(arguments[i]));
         }
@@ -71,6 +87,8 @@ QString CommandLine::usage()
         "  --dir DIR           程序文件夹（存放题库 vexa.mdb），默认为程序所在文件夹\n"
         "  --results-dir DIR   考试结果文件夹（也可用环境变量 ORLIVANE_RESULTS_DIR）\n"
         "  --admin             先打开管理员登录窗口\n"
+        "  --scale F           全屏窗口（答题、答题卡、考试窗口）的放大倍数，1 为原始大小；\n"
+        "                      默认按屏幕大小放大（也可用环境变量 ORLIVANE_SCALE）\n"
         "  --keys-from-stdin   从标准输入读取按键（自动运行用；每行一条：type 文字、key 按键、\n"
         "                      wait 毫秒）\n"
         "  --help              显示本帮助并退出\n"
@@ -78,7 +96,8 @@ QString CommandLine::usage()
         "\n"
         "环境变量:\n"
         "  ORLIVANE_DB_PASSWORD  题库和考试结果文件的数据库密码\n"
-        "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n");
+        "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n"
+        "  ORLIVANE_SCALE        全屏窗口的放大倍数\n");
 }
 
 QString CommandLine::version()

@@ -9,6 +9,7 @@
 //   --dir DIR            program folder (vexa.mdb, icon4.ico); default the executable's folder
 //   --results-dir DIR    results folder; also ORLIVANE_RESULTS_DIR
 //   --admin              open the administrator login first
+//   --scale F            layout scale of the windows that cover the screen; also ORLIVANE_SCALE
 //   --keys-from-stdin    take keystrokes from standard input (automated runs)
 //   --help, --version
 // ORLIVANE_DB_PASSWORD sets the database password of the bank and the results files.

@@ -14,35 +14,42 @@
 #include "settings/SettingsWindows.h"
 #include "store/SharedState.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const QString exeDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
-    const CommandLine cl =
-        CommandLine::parse(arguments, exeDir, QProcessEnvironment::systemEnvironment());
-    switch (cl.action) {
-    case CommandLine::Action::Help:
-        std::fputs(CommandLine::usage().toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Version:
-        std::fputs((CommandLine::version() + '\n').toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Error:
-        std::fputs(
-            (cl.error + QStringLiteral("\n请用 --help 查看用法。\n")).toLocal8Bit().constData(),
-            stderr);
-        return 2;
-    case CommandLine::Action::Run:
-        break;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    {
+        // Help, version and a faulty command line are answered before any window system is
+        // needed.
+        QStringList rawArguments;
+        for (int i = 0; i < argc; ++i)
+            rawArguments << QString::fromLocal8Bit(argv[i]);
+        const CommandLine early = CommandLine::parse(rawArguments, QString(), environment);
+        switch (early.action) {
+        case CommandLine::Action::Help:
+            std::fputs(CommandLine::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs((CommandLine::version() + '\n').toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            std::fputs((early.error + QStringLiteral("\n请用 --help 查看用法。\n"))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+        }
     }
 
     Application app(argc, argv);
+    // The program folder is where the executable really is, however it was started (through
+    // PATH, a symbolic link or a desktop entry, from any working folder); the arguments come
+    // from the system as Unicode, so folder names in any script survive.
+    const CommandLine cl = CommandLine::parse(QCoreApplication::arguments(),
+                                              QCoreApplication::applicationDirPath(), environment);
     QApplication::setApplicationName(QStringLiteral("Orlivane"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::setUpChineseInterface(app);

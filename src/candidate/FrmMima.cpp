@@ -5,6 +5,7 @@
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordEcho.h"
 #include "platform/ScreenText.h"
 #include "store/PasswordHash.h"
 #include "store/SharedState.h"
@@ -31,7 +32,7 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
 
     Label2->setBuddy(Text1);
     Text1->setAccessibleName(Label2->text());
-    Text1->setEchoMode(QLineEdit::Password); // the start password is not shown on screen
+    platform::echoStars(Text1); // the start password is not shown on screen
     Text1->setMinimumWidth(200);
     Label1->setTextFormat(Qt::PlainText);
     Command1->setDefault(true);

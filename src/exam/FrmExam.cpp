@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -32,6 +31,7 @@
 
 Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 {
+    platform::scaleToScreen(this, ctx.state.settings.scale);
     Label1 = named(new QLabel(this), "Label1");
     Label2 = named(new QLabel(this), "Label2");
     Label3 = named(new QLabel(this), "Label3");
@@ -53,15 +53,15 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
     Tmr1->setInterval(1000);
 
     platform::setCaption(Label1, QStringLiteral("Varnelo"));
-    Label1->setFont(platform::pointFont(14, true));
+    Label1->setFont(platform::scaledFont(this, 14, true));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setFont(platform::pointFont(20, true));
+    Label2->setFont(platform::scaledFont(this, 20, true));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
-    Label3->setFont(platform::pointFont(12));
+    Label3->setFont(platform::scaledFont(this, 12));
     Label3->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {CmdBasic, CmdEsc}) {
-        button->setFont(platform::pointFont(12, true));
+        button->setFont(platform::scaledFont(this, 12, true));
         button->setMinimumSize(platform::twipsToPixels(1800, this),
                                platform::twipsToPixels(560, this));
     }
@@ -76,8 +76,10 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(MenuBar);
-    layout->setContentsMargins(36, 24, 36, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(
+        platform::twipsToPixels(540, this), platform::twipsToPixels(360, this),
+        platform::twipsToPixels(540, this), platform::twipsToPixels(240, this));
+    layout->setSpacing(platform::twipsToPixels(240, this));
     layout->addStretch();
     layout->addWidget(Label2);
     layout->addWidget(Label3);
@@ -138,7 +140,7 @@ void Frm_Exam::load()
     }
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
     if (const auto why = AssemblePaper(s, seed)) {
-        backToPaperSelection(*why);
+        refusePaper(*why);
         return;
     }
     if (exam)
@@ -216,14 +218,14 @@ void Frm_Exam::openJournal(const store::JournalState& sitting)
     s.journal->begin(sitting);
 }
 
-// The bank cannot supply the chosen paper: say why and return the candidate to the paper
-// selection, leaving nothing of this window behind.
-void Frm_Exam::backToPaperSelection(const QString& why)
+// The bank cannot supply the chosen paper. The counts that fail are the same for every paper of
+// the bank, so choosing again cannot help: say why, send the candidate to the teacher and end
+// the program, which also gives up its single-instance lock.
+void Frm_Exam::refusePaper(const QString& why)
 {
-    ctx.dialogs.message(why, QStringLiteral("无法组卷"), platform::Icon::Warning,
-                        platform::Buttons::Ok);
-    ctx.windows.show(QStringLiteral("Frm_Index"));
-    ctx.windows.unload(formName());
+    ctx.dialogs.message(why + QStringLiteral("\r请报告老师检查题库。"), QStringLiteral("无法组卷"),
+                        platform::Icon::Warning, platform::Buttons::Ok);
+    ctx.windows.endProgram(1);
 }
 
 void Frm_Exam::onCmdBasicClick()
@@ -313,29 +315,36 @@ QString Frm_Exam::excelCommandLine(qint32 operatorNo)
 
 void Frm_Exam::onMnuWordClick()
 {
-    runOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
+    startOfficeTask(wordCommandLine(OperatorNo), QStringLiteral("Word"));
 }
 
 void Frm_Exam::onMnuExcelClick()
 {
-    runOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
+    startOfficeTask(excelCommandLine(OperatorNo), QStringLiteral("Excel"));
 }
 
-// Opens the task program, hides this window while it runs (timers keep ticking) and shows it
-// again when the program ends.
-void Frm_Exam::runOfficeTask(const QString& commandLine, const QString& programName)
+void Frm_Exam::startOfficeTask(const QString& commandLine, const QString& programName)
 {
-    QPointer<Frm_Exam> self(this);
-    WindowRegistry& windows = ctx.windows;
-    const QString name = formName();
-    const platform::ProcessRun run =
-        platform::runAndWait(commandLine, [&](qint64) { windows.hide(name); });
-    if (!run.started) {
-        ctx.dialogs.message(QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
-                                .arg(programName, commandLine, run.error),
-                            QString(), platform::Icon::Warning, platform::Buttons::Ok);
+    if (m_task && m_task->isRunning())
         return;
-    }
-    if (self && !windows.isEnding())
-        windows.show(name);
+    delete m_task;
+    m_task = new platform::TaskProcess(this);
+    connect(m_task, &platform::TaskProcess::finished, this, &Frm_Exam::officeTaskEnded);
+    connect(m_task, &platform::TaskProcess::failedToStart, this,
+            [this, commandLine, programName](const QString& reason) {
+                officeTaskEnded();
+                ctx.dialogs.message(
+                    QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
+                        .arg(programName, commandLine, reason),
+                    QString(), platform::Icon::Warning, platform::Buttons::Ok);
+            });
+    // Hidden first: a start that fails at once brings the window straight back.
+    ctx.windows.hide(formName());
+    m_task->start(commandLine);
+}
+
+void Frm_Exam::officeTaskEnded()
+{
+    if (!ctx.windows.isEnding())
+        ctx.windows.show(formName());
 }

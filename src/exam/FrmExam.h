@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "paper/CountdownCaption.h"
 #include "platform/Dialogs.h"
+#include "platform/ProcessWait.h"
 
 class QAction;
 class QLabel;
@@ -17,7 +18,7 @@ struct JournalState;
 // The exam window, hub of an exam or practice run: its load assembles the paper, CmdBasic starts
 // the clock once and opens the question window, CmdEsc ends the run (grading and recording the
 // result in exam mode), Tmr1 keeps the countdown in the caption. A hidden task menu opens Word or
-// Excel on a task file and waits until that program ends.
+// Excel on a task file; the window stays hidden until that program ends.
 class Frm_Exam : public Form
 {
     Q_OBJECT
@@ -27,6 +28,11 @@ public:
 
     static QString wordCommandLine(qint32 operatorNo);
     static QString excelCommandLine(qint32 operatorNo);
+
+    // Opens a task program on a command line and hides this window while it runs; the window
+    // comes back when the program ends or cannot be started. Returns at once, so the clocks keep
+    // running. One task at a time.
+    void startOfficeTask(const QString& commandLine, const QString& programName);
 
 private slots:
     void onCmdBasicClick();
@@ -56,8 +62,10 @@ private:
     void takeUpSitting();
     void beginJournal();
     void openJournal(const store::JournalState& sitting);
-    void backToPaperSelection(const QString& why);
-    void runOfficeTask(const QString& commandLine, const QString& programName);
+    void refusePaper(const QString& why);
+    void officeTaskEnded();
+
+    platform::TaskProcess* m_task = nullptr;
 
     paper::CountdownCaption m_countdown{paper::CountdownStyle::examWindow()};
 };

@@ -7,6 +7,8 @@
 #include "store/SharedState.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 
 Form::Form(Context& context, const QString& name) : QWidget(nullptr), ctx(context), m_name(name)
 {
@@ -32,4 +34,33 @@ void Form::closeEvent(QCloseEvent* e)
     if (ctx.windows.isEnding() || platform::hasStrippedButtons(this))
         return;
     ctx.windows.unload(m_name);
+}
+
+bool Form::event(QEvent* e)
+{
+    // A push button outside a dialog leaves Enter to its window. Every button of the window is
+    // watched from its showing on, so that Enter pressed on the focused button clicks it and
+    // a candidate answering by keyboard goes on with Enter. Only keys pressed on the button
+    // count: Enter in a text box that moves the focus on is not a click of the next button.
+    if (e->type() == QEvent::Show) {
+        const auto buttons = findChildren<QPushButton*>();
+        for (QPushButton* button : buttons)
+            button->installEventFilter(this);
+    }
+    return QWidget::event(e);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (enter && button && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            button->isEnabled() && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }

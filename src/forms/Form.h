@@ -23,6 +23,9 @@ protected:
     // One tick of a countdown on the shared state: the caption for now, from the start of the
     // run and the clock's previous tick.
     QString tickCountdown(paper::CountdownCaption& caption);
+    bool event(QEvent* event) override;
+    // Enter pressed on a focused push button of the window clicks it, as Space does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Context& ctx;
 

@@ -57,9 +57,21 @@ qint64 CountdownCaption::secondsOf(const QString& text)
     return seconds;
 }
 
+namespace {
+
+QDateTime wholeSeconds(const QDateTime& t)
+{
+    const QTime time = t.time();
+    return t.addMSecs(-time.msec());
+}
+
+} // namespace
+
 QString CountdownCaption::tick(const CountdownFacts& f, QDateTime& clockNow, const QDateTime& now)
 {
-    const qint64 elapsed = f.startTime.secsTo(clockNow);
+    // The clock reads whole seconds, as the caption shows them: the time used is the difference
+    // of the two stamps' seconds, whatever milliseconds the system clock carries.
+    const qint64 elapsed = wholeSeconds(f.startTime).secsTo(wholeSeconds(clockNow));
     const QString e = clockText(elapsed);
     const qint64 allowed = secondsOf(f.durationText);
     // The notice blinks when the seconds of the previous tick's stamp are odd.

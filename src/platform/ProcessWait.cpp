@@ -1,7 +1,5 @@
 #include "ProcessWait.h"
 
-#include <QEventLoop>
-#include <QProcess>
 #include <limits>
 
 #ifdef Q_OS_WIN
@@ -30,36 +28,30 @@ void splitCommandLine(const QString& commandLine, QString& program, QStringList&
 
 } // namespace
 
-ProcessRun runAndWait(const QString& commandLine, const std::function<void(qint64 pid)>& onStarted)
+TaskProcess::TaskProcess(QObject* parent) : QObject(parent)
 {
-    ProcessRun run;
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(&m_process, &QProcess::finished, this, &TaskProcess::finished);
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        // A program that ran and then crashed also reports finished; only a start that failed
+        // is told apart.
+        if (error == QProcess::FailedToStart)
+            emit failedToStart(m_process.errorString());
+    });
+}
+
+void TaskProcess::start(const QString& commandLine)
+{
     QString program;
     QStringList arguments;
     splitCommandLine(commandLine, program, arguments);
     if (program.isEmpty()) {
-        run.error = QStringLiteral("命令行是空的。");
-        return run;
+        emit failedToStart(QStringLiteral("命令行是空的。"));
+        return;
     }
-
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    if (!process.waitForStarted()) {
-        run.error = process.errorString();
-        return run;
-    }
-    run.started = true;
-    run.pid = process.processId();
-
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    if (onStarted)
-        onStarted(run.pid);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    return run;
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
+    m_process.start();
 }
 
 bool IsProcessAlive(qint64 pid)

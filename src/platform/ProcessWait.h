@@ -1,26 +1,34 @@
 #pragma once
 
+#include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 namespace platform {
 
-// Outcome of running a command line and waiting for its program to end.
-struct ProcessRun
+// A program started on a command line, without waiting for it: the caller goes on at once and
+// hears `finished` when the program has ended, or `failedToStart` (with the reason) when it could
+// not be started. As the system does for an unquoted program path, a line holding ".exe " runs
+// the program up to ".exe" with the rest of the line as its one argument.
+class TaskProcess : public QObject
 {
-    bool started = false;
-    qint64 pid = 0;
-    QString error; // why the program could not be started
-};
+    Q_OBJECT
+public:
+    explicit TaskProcess(QObject* parent = nullptr);
 
-// Starts a command line as a new process with a normal window and waits until it ends, in a local
-// event loop: window events and timers keep running while it waits, and it wakes only when the
-// process finishes. As the system does for an unquoted program path, a line holding ".exe "
-// runs the program up to ".exe" with the rest of the line as its one argument.
-// `onStarted` runs once the process is running, before the wait.
-ProcessRun runAndWait(const QString& commandLine,
-                      const std::function<void(qint64 pid)>& onStarted = {});
+    // Starts the command line; `failedToStart` may come before this returns.
+    void start(const QString& commandLine);
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
+
+signals:
+    void finished();
+    void failedToStart(const QString& reason);
+
+private:
+    QProcess m_process;
+};
 
 // True while a process with this id exists and can be opened for querying; an id that does not
 // fit a positive 32-bit integer names no process.

@@ -1,14 +1,29 @@
 #pragma once
 
 #include <QRect>
+#include <QSizeF>
 
+class QFont;
 class QWidget;
 
 namespace platform {
 
-// Geometry given in twips (1/1440 inch) converts at the screen's logical resolution.
+// Geometry given in twips (1/1440 inch) converts at the screen's logical resolution, times the
+// layout scale of the widget's window. Point sizes of fonts scale with it (a point is 20 twips).
 int twipsToPixels(int twips, const QWidget* widget = nullptr);
 QRect twipsRect(int left, int top, int width, int height, const QWidget* widget = nullptr);
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
+QFont scaledFont(const QWidget* widget, double points, bool bold = false);
+
+// The windows that cover the screen are laid out for an 800 x 600 screen (12000 x 9000 twips).
+// Their layout and fonts grow uniformly with a larger screen: by the smaller of the two ratios
+// of the available area to that design area, never below 1.
+double fittingScale(const QSizeF& available, const QSizeF& design);
+
+// Gives a window that covers the screen its layout scale: `setting` when it is above 0 (1 keeps
+// the design size), otherwise the fitting scale for the primary screen's available area. Call it
+// before anything of the window is placed. Other windows keep the scale 1.
+void scaleToScreen(QWidget* window, double setting);
+double layoutScale(const QWidget* widget);
 
 } // namespace platform

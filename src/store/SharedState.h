@@ -22,6 +22,7 @@ struct Settings
     QString dbPassword = defaultDbPassword();
     bool adminFirst = false; // open the administrator login first
     QString lockPath;        // single-instance lock; empty = the per-user default
+    double scale = 0;        // layout scale of the windows that cover the screen; 0 = fit it
 
     static QString defaultDbPassword() { return QStringLiteral("718264"); }
     static QString defaultResultsDir();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -81,6 +82,25 @@ private slots:
         QCOMPARE(control<QPushButton>(w, "CmdPrevious")->text(), QStringLiteral("上一题(&P)"));
         QCOMPARE(control<QPushButton>(w, "CmdNext")->text(), QStringLiteral("下一题(&N)"));
         QCOMPARE(control<QPushButton>(w, "CmdOver")->text(), QStringLiteral("查看"));
+    }
+
+    // A scale set for the program enlarges the question window's layout and fonts uniformly.
+    void scaledLayout()
+    {
+        TestHarness h(paperBank(2, 0, 0, 0));
+        h.state.settings.scale = 2;
+        assembleInOrder(h);
+        auto* w = showQuestionWindow(h);
+        QVERIFY(w);
+        const int dpi = w->logicalDpiX();
+        auto px = [dpi](int twips) { return int(std::lround(2.0 * twips * dpi / 1440)); };
+        auto* next = control<QPushButton>(w, "CmdNext");
+        auto* hint = control<QLabel>(w, "LblHint");
+        QCOMPARE(next->geometry(), QRect(px(7940), px(7900), px(1815), px(495)));
+        QCOMPARE(hint->geometry().topLeft(), QPoint(px(120), px(3000)));
+        QCOMPARE(next->font().pointSizeF(), 24.0);
+        QCOMPARE(hint->font().pointSizeF(), 28.0);
+        QCOMPARE(control<QRadioButton>(w, "OptA_0")->font().pointSizeF(), 22.0);
     }
 
     void emptyPaperDoesNotCrash()

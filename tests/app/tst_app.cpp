@@ -60,6 +60,42 @@ private slots:
         QCOMPARE(cl.settings.dbPassword, QString("pw"));
     }
 
+    // --scale F and ORLIVANE_SCALE: a number from 1 to 10; the option wins; 0 means fit.
+    void scaleSetting_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<double>("scale"); // -1: refused
+        QTest::newRow("fit by default") << QStringList() << "" << 0.0;
+        QTest::newRow("option") << QStringList{"--scale", "1.5"} << "" << 1.5;
+        QTest::newRow("option with =") << QStringList{"--scale=2"} << "" << 2.0;
+        QTest::newRow("1 turns it off") << QStringList{"--scale", "1"} << "" << 1.0;
+        QTest::newRow("environment") << QStringList() << "1.25" << 1.25;
+        QTest::newRow("option wins") << QStringList{"--scale", "3"} << "2" << 3.0;
+        QTest::newRow("below 1") << QStringList{"--scale", "0.5"} << "" << -1.0;
+        QTest::newRow("not a number") << QStringList{"--scale", "groß"} << "" << -1.0;
+        QTest::newRow("missing value") << QStringList{"--scale"} << "" << -1.0;
+        QTest::newRow("too large") << QStringList{"--scale", "11"} << "" << -1.0;
+        QTest::newRow("bad environment") << QStringList() << "zwei" << -1.0;
+    }
+    void scaleSetting()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, environment);
+        QFETCH(double, scale);
+        QProcessEnvironment env;
+        if (!environment.isEmpty())
+            env.insert("ORLIVANE_SCALE", environment);
+        const CommandLine cl = CommandLine::parse(QStringList{"orlivane"} + args, "/opt/exe", env);
+        if (scale < 0) {
+            QCOMPARE(int(cl.action), int(CommandLine::Action::Error));
+            QVERIFY(cl.error.contains("1 到 10"));
+            return;
+        }
+        QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
+        QCOMPARE(cl.settings.scale, scale);
+    }
+
     void defaultPasswordWithoutEnvironment()
     {
         const CommandLine cl = CommandLine::parse({"orlivane"}, "/opt/exe", QProcessEnvironment());

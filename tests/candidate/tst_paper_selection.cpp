@@ -1,5 +1,4 @@
 #include "CandidateFixture.h"
-#include "candidate/CandidateTexts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,13 +57,19 @@ private slots:
         QCOMPARE(h.state.paperConfig.JSsj, qint16(90));
         QCOMPARE(h.control<QLabel>("Frm_Index", "Label3")->text(), QString("计算机应用基础"));
 
+        // 2/1/1/1 questions at 2/3/1/2 points, two fixed papers.
         auto* tip = h.control<QLabel>("Frm_Index", "LblTip");
-        const QString expected = examMode
-                                     ? CandidateTexts::examModeText(h.state.paperConfig, "张三")
-                                     : CandidateTexts::practiceModeText(h.state.paperConfig);
+        const QString counts = " 每套含：单选题 2道，每道2分；多选题 1道，每道3分；\r"
+                               "         是非题 1道，每道1分；填空题 1道，每道2分；\r"
+                               "         总共 5道题，满分为： 10分。\r";
+        const QString expected = examMode ? "张三同学，你已进入计算机应用基础\r\r"
+                                            "该考试模式含2套固定考卷和一套随机组卷, 总共3套。\r" +
+                                                counts +
+                                                "请按照监考教师的要求选择你的相应题号，切莫搞错！"
+                                          : "\r 欢迎你进入练习模式进行练习\r\r"
+                                            "该练习模式含2套固定练习卷和一套随机组卷, 总共3套。\r" +
+                                                counts + "你可以自行查看练习的成绩。";
         QCOMPARE(platform::caption(tip), expected);
-        QVERIFY(platform::caption(tip).startsWith(examMode ? "张三同学，你已进入计算机应用基础"
-                                                           : "\r 欢迎你进入练习模式进行练习"));
         QCOMPARE(tip->font().pointSizeF(), 12.0);
 
         auto* enter = h.control<QPushButton>("Frm_Index", "CmdEnter");

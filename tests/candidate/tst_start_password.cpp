@@ -73,6 +73,16 @@ private slots:
         QCOMPARE(entry(h)->text(), QString());
     }
 
+    // What is typed shows as one star per character, not as the style's dot.
+    void entryEchoesStars()
+    {
+        TestHarness h;
+        openStartPassword(h, 0);
+        QTest::keyClicks(entry(h), "ab c");
+        QCOMPARE(entry(h)->text(), QString("ab c"));
+        QCOMPARE(entry(h)->displayText(), QString("****"));
+    }
+
     void passwordCheck_data()
     {
         QTest::addColumn<QString>("password");

@@ -51,11 +51,48 @@ class Sitter
 public:
     explicit Sitter(TestHarness& h) : h(h) {}
 
+    // By keyboard, a push button is reached with Tab and pressed with Enter; an option or a check
+    // box is given the focus and pressed with Space.
+    bool byKeyboard = false;
+
+    void activate(QWidget* window)
+    {
+        if (QApplication::activeWindow() == window)
+            return;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void tabTo(QWidget* target)
+    {
+        QWidget* window = target->window();
+        activate(window);
+        for (int i = 0; i < 40 && window->focusWidget() != target; ++i)
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), target);
+    }
+
+    void pressKey(QAbstractButton* button)
+    {
+        if (qobject_cast<QPushButton*>(button)) {
+            tabTo(button);
+            QTest::keyClick(button, Qt::Key_Return);
+        } else {
+            activate(button->window());
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+    }
+
     void click(const QString& window, const QString& name)
     {
         auto* button = h.control<QAbstractButton>(window, name);
         QVERIFY2(button, qPrintable(window + "." + name));
         QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(window + "." + name));
+        if (byKeyboard) {
+            pressKey(button);
+            return;
+        }
         // Near the left edge, where a check box or option button has its indicator.
         QTest::mouseClick(button, Qt::LeftButton, {},
                           qobject_cast<QPushButton*>(button) ? button->rect().center()
@@ -111,7 +148,10 @@ public:
             for (int k = 0; k < 5; ++k) {
                 auto* box = h.control<QCheckBox>("Frm_Basic", QString("ChkA_%1").arg(k));
                 QVERIFY(box && box->isVisible());
-                box->setChecked(given.contains(QChar('A' + k)));
+                if (!byKeyboard)
+                    box->setChecked(given.contains(QChar('A' + k)));
+                else if (box->isChecked() != given.contains(QChar('A' + k)))
+                    pressKey(box);
             }
         } else if (type == "truefalse") {
             click("Frm_Basic", given == "Y" ? "OptJA_0" : "OptJA_1");
@@ -136,8 +176,35 @@ public:
         return "fill";
     }
 
-    void mark() { click("Frm_Basic", "ChkMark"); }
-    void next() { click("Frm_Basic", "CmdNext"); }
+    void mark()
+    {
+        if (!byKeyboard)
+            return click("Frm_Basic", "ChkMark");
+        // The access key of 标记(&M).
+        auto* box = h.control<QCheckBox>("Frm_Basic", "ChkMark");
+        const bool before = box->isChecked();
+        activate(box->window());
+        QTest::keyClick(box->window(), Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(box->isChecked(), !before);
+    }
+    void next()
+    {
+        if (!byKeyboard)
+            return click("Frm_Basic", "CmdNext");
+        auto* window = h.windows.find("Frm_Basic");
+        auto* button = h.control<QPushButton>("Frm_Basic", "CmdNext");
+        const int from = current();
+        activate(window);
+        if (window->focusWidget() == button) {
+            // After every move the focus stands on 下一题, so Enter goes on.
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        } else {
+            // Elsewhere the access key of 下一题(&N) does.
+            QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+        }
+        QTRY_COMPARE(current(), from + 1);
+        QCOMPARE(window->focusWidget(), button);
+    }
     void previous() { click("Frm_Basic", "CmdPrevious"); }
 
     TestHarness& h;
@@ -241,10 +308,11 @@ class TestEndToEnd : public QObject
 
     // One whole exam for a candidate, results written into resultsDir. Returns the scores the
     // test computed itself.
-    Scores sitExam(TestHarness& h, const QString& resultsDir)
+    Scores sitExam(TestHarness& h, const QString& resultsDir, bool byKeyboard = false)
     {
         h.state.settings.resultsDir = resultsDir;
         Sitter c(h);
+        c.byKeyboard = byKeyboard;
         c.start();
         c.login("001", "学生甲");
         c.choosePaper("第01套试卷");
@@ -336,6 +404,58 @@ private slots:
 
         // The results file is encrypted: the wrong password does not open it.
         QVERIFY_THROWS_EXCEPTION(store::StoreError, store::Connection(path, "000000"));
+    }
+
+    // The whole exam by keyboard: Enter on the focused buttons of every window, Space on the
+    // options, the access keys of the question window.
+    void examSatByKeyboard()
+    {
+        TestHarness h(examBank());
+        const Scores s = sitExam(h, h.resultsDir(), true);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<ResultRowData> rows =
+            readResults(ResultsFile::pathFor(h.resultsDir(), "001", "学生甲"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].single, s.single);
+        QCOMPARE(rows[0].multiple, s.multiple);
+        QCOMPARE(rows[0].tf, s.trueFalse);
+        QCOMPARE(rows[0].fill, s.fill);
+        QCOMPARE(rows[0].total, s.total());
+    }
+
+    // A bank that cannot supply the paper fails alike for every paper: after the message the
+    // program ends with status 1, in either mode, and leaves no window behind.
+    void paperThatCannotBeAssembledEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("examMode");
+        QTest::newRow("exam mode") << true;
+        QTest::newRow("practice mode") << false;
+    }
+    void paperThatCannotBeAssembledEndsTheProgram()
+    {
+        QFETCH(bool, examMode);
+        BankBuilder b = examBank();
+        b.paper.LxKs = examMode;
+        b.paper.SMNo = 6; // the bank holds 5 multiple-choice questions
+        TestHarness h(b);
+        Sitter c(h);
+        c.start();
+        if (examMode)
+            c.login("001", "学生甲");
+        c.choosePaper(examMode ? "第01套试卷" : "第01套练习卷");
+        if (examMode)
+            c.startPassword("kaishi");
+
+        QVERIFY(h.windows.hasEnded());
+        QCOMPARE(h.windows.exitCode(), 1);
+        const auto& box = h.dialogs.last();
+        QCOMPARE(box.text, QString("题库中的多选题不够，无法组卷。\r试卷需要多选题 6 道，"
+                                   "题库中只有 5 道。\r请报告老师检查题库。"));
+        QCOMPARE(box.title, QString("无法组卷"));
+        QCOMPARE(box.icon, platform::Icon::Warning);
+        for (const QString& name : h.windows.loadedNames())
+            QVERIFY2(!h.windows.find(name)->isVisible(), qPrintable(name));
     }
 
     void practiceRunShowsScoreAndKeysAndWritesNothing()

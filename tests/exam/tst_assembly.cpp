@@ -2,6 +2,8 @@
 #include "exam/PaperAssembly.h"
 
 #include <QtTest>
+#include <cmath>
+#include <random>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -154,6 +156,66 @@ private slots:
         again.state.PaperIndex = 3;
         QCOMPARE(AssemblePaper(again.state, 42), std::nullopt);
         QCOMPARE(again.state.QuestionIds, first);
+    }
+
+    // The random paper follows the draw rule exactly for a seeded generator: per type in the
+    // order 1 to 4, each slot draws r in [0, 1) and takes sequence floor(N * r) + 1 when it is not
+    // marked; a marked single or multiple choice question is drawn again, a marked true/false or
+    // fill-in question first loses its mark. The bank's marks afterwards are exactly those left
+    // by the draws, for all four types.
+    void randomPaperFollowsTheDraw_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("seed 1") << quint64(1);
+        QTest::newRow("seed 42") << quint64(42);
+        QTest::newRow("seed 20260601") << quint64(20260601);
+    }
+    void randomPaperFollowsTheDraw()
+    {
+        QFETCH(quint64, seed);
+        const QList<int> held{6, 5, 3, 3};
+        const QList<int> asked{4, 3, 3, 3};
+        QStringList stale; // every question marked by an earlier random paper
+        for (int t = 1; t <= 4; ++t)
+            for (int q = 1; q <= held[t - 1]; ++q)
+                stale << QStringLiteral("%1%2").arg(t).arg(q, 4, 10, QLatin1Char('0'));
+        BankBuilder b = examBank(held, asked);
+        b.paper.ZNo = 2;
+        LoadedBank bank(b, stale);
+        store::SharedState& s = bank.state;
+        s.PaperIndex = 3;
+
+        std::mt19937_64 generator(seed);
+        std::uniform_real_distribution<double> uniform(0.0, 1.0);
+        QList<int> expectedIds;
+        QSet<QString> expectedMarks;
+        int givenUp = 0;
+        for (int t = 1; t <= 4; ++t) {
+            QSet<int> marked;
+            for (int slot = 0; slot < asked[t - 1]; ++slot) {
+                for (;;) {
+                    const int q = int(std::floor(held[t - 1] * uniform(generator))) + 1;
+                    if (!marked.contains(q)) {
+                        marked.insert(q);
+                        expectedIds << t * 10000 + q;
+                        break;
+                    }
+                    if (t >= 3) {
+                        marked.remove(q);
+                        ++givenUp;
+                    }
+                }
+            }
+            for (int q : marked)
+                expectedMarks.insert(QStringLiteral("%1%2").arg(t).arg(q, 4, 10, QLatin1Char('0')));
+        }
+        QVERIFY2(givenUp > 0, "the seed should make a true/false or fill-in draw repeat");
+
+        QCOMPARE(AssemblePaper(s, seed), std::nullopt);
+        QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + expectedIds.size()),
+                 expectedIds);
+        QCOMPARE(s.QuestionIds[expectedIds.size()], 0);
+        QCOMPARE(storedMarks(s.bankPath()), expectedMarks);
     }
 
     // Over many draws a true/false question may come twice; choice questions never do.

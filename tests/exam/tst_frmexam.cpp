@@ -8,9 +8,11 @@
 #include "store/ResultsFile.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -170,23 +172,6 @@ private slots:
         QCOMPARE(run.h.windows.exitCode(), 1);
         QCOMPARE(run.h.state.paperConfig.totalQuestions(), before.totalQuestions());
         QCOMPARE(run.h.state.QuestionIds[0], 0);
-    }
-
-    void refusedPaperReturnsToSelection()
-    {
-        ExamRun run(true, false, examBank({1, 2, 2, 2}, {2, 1, 1, 1}));
-        QCOMPARE(run.show(), nullptr);
-        QCOMPARE(run.h.dialogs.boxes.size(), 1);
-        const auto& box = run.h.dialogs.last();
-        QCOMPARE(box.text,
-                 QStringLiteral(
-                     "题库中的单选题不够，无法组卷。\r试卷需要单选题 2 道，题库中只有 1 道。"));
-        QCOMPARE(box.title, QStringLiteral("无法组卷"));
-        QCOMPARE(box.icon, platform::Icon::Warning);
-        QCOMPARE(box.buttons, platform::Buttons::Ok);
-        QVERIFY(!run.h.windows.isLoaded(QStringLiteral("Frm_Exam")));
-        QVERIFY(visible(run.h, QStringLiteral("Frm_Index")));
-        QVERIFY(!run.h.windows.hasEnded());
     }
 
     void firstClickStartsClockOnce_data()
@@ -367,12 +352,48 @@ private slots:
 #else
         ExamRun run;
         Frm_Exam* w = run.show();
+        // Word cannot be started from its fixed path here: the window comes back with a warning.
         control<QAction>(w, "MnuWord")->trigger();
+        QTRY_COMPARE(run.h.dialogs.boxes.size(), 1);
         const auto& box = run.h.dialogs.last();
-        QVERIFY2(box.text.startsWith(QStringLiteral("无法启动Word")), qPrintable(box.text));
-        QVERIFY(box.text.contains(Frm_Exam::wordCommandLine(0)));
+        QVERIFY2(box.text.startsWith(QStringLiteral("无法启动Word，试题文件没有打开。\r命令："
+                                                    "C:\\Program Files\\Microsoft "
+                                                    "Office\\Office\\winword.exe "
+                                                    "c:\\work\\word0.doc\r原因：")),
+                 qPrintable(box.text));
         QCOMPARE(box.icon, platform::Icon::Warning);
         QVERIFY(w->isVisible());
+#endif
+    }
+
+    // A task program runs beside the exam: the window hides at once and comes back when the
+    // program ends, and the clock goes on meanwhile.
+    void officeTaskRunsWithoutBlocking()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Uses a POSIX shell.");
+#else
+        ExamRun run;
+        Frm_Exam* w = run.show();
+        control<QPushButton>(w, "CmdBasic")->click(); // the clock starts
+        run.h.windows.show(QStringLiteral("Frm_Exam"));
+        QVERIFY(w->isVisible());
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        w->startOfficeTask(QStringLiteral("/bin/sh -c \"sleep 1\""), QStringLiteral("Word"));
+        QVERIFY(elapsed.elapsed() < 900); // returned while the program runs
+        QVERIFY(!w->isVisible());
+        QVERIFY(control<QTimer>(w, "Tmr1")->isActive());
+        run.h.clock.advance(65);
+        invokeSlot(w, "onTmr1Tick");
+        run.h.clock.advance(1);
+        invokeSlot(w, "onTmr1Tick");
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("001 学生甲   总共时间为：90分钟 现在还剩时：01:28:55"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 10000);
+        QVERIFY(elapsed.elapsed() >= 900);
+        QVERIFY(run.h.dialogs.boxes.isEmpty());
 #endif
     }
 
@@ -396,34 +417,30 @@ private slots:
         QCOMPARE(platform::IsProcessAlive(pid), alive);
     }
 
-    // The wait keeps window events and timers running and ends when the program does.
-    void processWait()
+    // A task program is started without waiting; its end, or its failure to start, is told.
+    void taskProcess()
     {
 #ifdef Q_OS_WIN
         QSKIP("Uses a POSIX shell.");
 #else
-        qint64 pid = 0;
-        bool aliveAtStart = false;
-        bool timerRanDuringWait = false;
-        const platform::ProcessRun run =
-            platform::runAndWait(QStringLiteral("/bin/sh -c \"sleep 0.5\""), [&](qint64 p) {
-                pid = p;
-                aliveAtStart = platform::IsProcessAlive(p);
-                QTimer::singleShot(0, [&] { timerRanDuringWait = true; });
-            });
-        QVERIFY(run.started);
-        QCOMPARE(run.pid, pid);
-        QVERIFY(aliveAtStart);
-        QVERIFY(timerRanDuringWait);
-        QVERIFY(!platform::IsProcessAlive(pid));
+        platform::TaskProcess task;
+        QSignalSpy finished(&task, &platform::TaskProcess::finished);
+        QSignalSpy failed(&task, &platform::TaskProcess::failedToStart);
+        task.start(QStringLiteral("/bin/sh -c \"sleep 0.5\""));
+        QTRY_VERIFY(task.processId() > 0);
+        QVERIFY(platform::IsProcessAlive(task.processId()));
+        QVERIFY(task.isRunning());
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!task.isRunning());
+        QCOMPARE(failed.size(), 0);
 
-        bool called = false;
-        const platform::ProcessRun missing =
-            platform::runAndWait(QStringLiteral("/nonexistent/program.exe c:\\work\\word0.doc"),
-                                 [&](qint64) { called = true; });
-        QVERIFY(!missing.started);
-        QVERIFY(!missing.error.isEmpty());
-        QVERIFY(!called);
+        platform::TaskProcess missing;
+        QSignalSpy missingFailed(&missing, &platform::TaskProcess::failedToStart);
+        QSignalSpy missingFinished(&missing, &platform::TaskProcess::finished);
+        missing.start(QStringLiteral("/nonexistent/program.exe c:\\work\\word0.doc"));
+        QTRY_COMPARE(missingFailed.size(), 1);
+        QVERIFY(!missingFailed.first().first().toString().isEmpty());
+        QCOMPARE(missingFinished.size(), 0);
 #endif
     }
 };

@@ -8,6 +8,8 @@
 #include "store/StoreError.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,6 +130,65 @@ private slots:
         auto* exam = static_cast<ProbeForm*>(f.windows.show("Exam"));
         QVERIFY(exam && exam->isVisible());
         QCOMPARE(exam->loads, 1); // loaded afresh, not the broken one shown
+    }
+
+    // In every window Enter on the focused push button clicks it, as Space does; other keys and
+    // other controls keep their own meaning.
+    void enterClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true << "B";
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << "B";
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << "B";
+        QTest::newRow("disabled button") << int(Qt::Key_Return) << 0 << false << "";
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << "";
+        QTest::newRow("another key") << int(Qt::Key_X) << 0 << true << "";
+    }
+    void enterClicksTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enabled);
+        QFETCH(QString, clicked);
+        Fixture f;
+        QString log;
+        QPushButton* b = nullptr;
+        f.add("W", [&](ProbeForm& w) {
+            auto* a = new QPushButton("A", &w);
+            b = new QPushButton("B", &w);
+            b->move(0, 40);
+            QObject::connect(a, &QPushButton::clicked, [&log] { log += "A"; });
+            QObject::connect(b, &QPushButton::clicked, [&log] { log += "B"; });
+        });
+        QWidget* w = f.windows.show("W");
+        b->setEnabled(enabled);
+        b->setFocus();
+        QTest::keyClick(enabled ? static_cast<QWidget*>(b) : w, Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(log, clicked);
+    }
+
+    // Enter in a text box is not a click of any button.
+    void enterInATextBoxClicksNothing()
+    {
+        Fixture f;
+        QString log;
+        QLineEdit* edit = nullptr;
+        f.add("W", [&](ProbeForm& w) {
+            auto* a = new QPushButton("A", &w);
+            edit = new QLineEdit(&w);
+            edit->move(0, 40);
+            QObject::connect(a, &QPushButton::clicked, [&log] { log += "A"; });
+        });
+        f.windows.show("W");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(log, QString());
     }
 
     void closeRequests()

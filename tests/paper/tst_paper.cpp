@@ -337,6 +337,72 @@ private slots:
         QCOMPARE(clockNow, now);
     }
 
+    // The system clock carries milliseconds; the caption counts the seconds of the two stamps,
+    // and the blink reads the seconds of the previous tick's stamp.
+    void captionsWithMilliseconds_data()
+    {
+        QTest::addColumn<bool>("countUp");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("previousTick");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("left, stamps across a second")
+            << false << QTime(8, 0, 0, 900) << QTime(8, 1, 0, 100)
+            << "001 张三    总共时间为：90分钟 现在还剩时：01:29:00";
+        QTest::newRow("left, late in the second")
+            << false << QTime(8, 0, 0, 100) << QTime(8, 1, 0, 999)
+            << "001 张三    总共时间为：90分钟 现在还剩时：01:29:00";
+        QTest::newRow("used, even second")
+            << true << QTime(8, 0, 0, 999) << QTime(8, 0, 42, 1)
+            << "   001 张三      总共时间为：90分钟 现在已用时：00:00:42";
+        QTest::newRow("down, at the limit by the seconds")
+            << false << QTime(8, 0, 0, 700) << QTime(9, 30, 0, 200)
+            << "001 张三     现在已超时：00:00:00  时间已经超过，请立刻结束考试！";
+        QTest::newRow("down, at the limit, odd second blinks")
+            << false << QTime(8, 0, 0, 700) << QTime(9, 30, 1, 200)
+            << "001 张三     现在已超时：00:00:01 ";
+    }
+    void captionsWithMilliseconds()
+    {
+        QFETCH(bool, countUp);
+        QFETCH(QTime, start);
+        QFETCH(QTime, previousTick);
+        QFETCH(QString, caption);
+        paper::CountdownFacts f;
+        f.studentNo = "001";
+        f.studentName = "张三";
+        f.minutes = 90;
+        f.countsUp = countUp;
+        f.examMode = true;
+        f.durationText = "01:30:00";
+        f.startTime = QDateTime(QDate(2026, 6, 1), start);
+        QDateTime clockNow(QDate(2026, 6, 1), previousTick);
+        paper::CountdownCaption c(paper::CountdownStyle::questionWindow());
+        QCOMPARE(c.tick(f, clockNow, clockNow.addMSecs(1003)), caption);
+    }
+
+    // In the time-used display the blink rule runs before the time is up too: from the first odd
+    // second on the caption ends with one space, even on the following even seconds.
+    void blinkBeforeTheTimeIsUp()
+    {
+        paper::CountdownFacts f;
+        f.studentNo = "001";
+        f.studentName = "张三";
+        f.minutes = 90;
+        f.countsUp = true;
+        f.examMode = true;
+        f.durationText = "01:30:00";
+        f.startTime = QDateTime(QDate(2026, 6, 1), QTime(8, 0, 0, 250));
+        QDateTime clockNow(QDate(2026, 6, 1), QTime(8, 0, 10, 600));
+        paper::CountdownCaption c(paper::CountdownStyle::questionWindow());
+        QStringList captions;
+        for (int i = 0; i < 3; ++i)
+            captions << c.tick(f, clockNow, clockNow.addMSecs(1000));
+        const QString lead = "   001 张三      总共时间为：90分钟 现在已用时：";
+        QCOMPARE(captions,
+                 QStringList({lead + "00:00:10", lead + "00:00:11 ", lead + "00:00:12 "}));
+        QCOMPARE(c.notice(), QString(" "));
+    }
+
     void noticeBlinksOnceOverTime()
     {
         paper::CountdownFacts f;

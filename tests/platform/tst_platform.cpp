@@ -1,3 +1,5 @@
+#include "platform/Fonts.h"
+#include "platform/NetworkAddress.h"
 #include "platform/ScreenText.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
@@ -6,9 +8,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(platform::NetworkAdapter)
 
 class TestPlatform : public QObject
 {
@@ -71,6 +77,75 @@ private slots:
         const int dpi = w.logicalDpiX();
         QCOMPARE(platform::twipsToPixels(1440, &w), dpi);
         QCOMPARE(platform::twipsRect(0, 720, 2880, 0, &w), QRect(0, dpi / 2, 2 * dpi, 0));
+    }
+
+    // The first IPv4 address of the last enabled adapter that has one; none gives 0.0.0.0.
+    void ipAddressRule_data()
+    {
+        using platform::NetworkAdapter;
+        QTest::addColumn<QList<NetworkAdapter>>("adapters");
+        QTest::addColumn<QString>("address");
+        const QHostAddress v6("fe80::1");
+        const QHostAddress a("192.168.1.20"), b("10.0.0.7"), c("172.16.5.9");
+        QTest::newRow("no adapter") << QList<NetworkAdapter>{} << "0.0.0.0";
+        QTest::newRow("only disabled ones")
+            << QList<NetworkAdapter>{{false, {a}}, {false, {b}}} << "0.0.0.0";
+        QTest::newRow("only IPv6") << QList<NetworkAdapter>{{true, {v6}}} << "0.0.0.0";
+        QTest::newRow("one adapter, first IPv4 of it")
+            << QList<NetworkAdapter>{{true, {v6, a, b}}} << "192.168.1.20";
+        QTest::newRow("the last enabled adapter wins")
+            << QList<NetworkAdapter>{{true, {a}}, {true, {c, b}}} << "172.16.5.9";
+        QTest::newRow("a later disabled adapter does not count")
+            << QList<NetworkAdapter>{{true, {a}}, {false, {b}}} << "192.168.1.20";
+        QTest::newRow("a later adapter without IPv4 does not count")
+            << QList<NetworkAdapter>{{true, {b}}, {true, {v6}}, {true, {}}} << "10.0.0.7";
+    }
+    void ipAddressRule()
+    {
+        QFETCH(QList<platform::NetworkAdapter>, adapters);
+        QFETCH(QString, address);
+        QCOMPARE(platform::ipAddressOf(adapters), address);
+    }
+
+    // The smaller of the two ratios of the available area to the 800 x 600 design, never below 1.
+    void fittingScale_data()
+    {
+        QTest::addColumn<QSizeF>("available");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1920x1080 less a task bar") << QSizeF(1920, 1040) << 1040.0 / 600;
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080) << 1.8;
+        QTest::newRow("1280x1024, width decides") << QSizeF(1280, 1024) << 1.6;
+        QTest::newRow("1024x768") << QSizeF(1024, 768) << 1.28;
+        QTest::newRow("the design size") << QSizeF(800, 600) << 1.0;
+        QTest::newRow("smaller screen keeps 1") << QSizeF(640, 480) << 1.0;
+    }
+    void fittingScale()
+    {
+        QFETCH(QSizeF, available);
+        QFETCH(double, scale);
+        QCOMPARE(platform::fittingScale(available, QSizeF(800, 600)), scale);
+    }
+
+    // A window's scale reaches every control in it, geometry and fonts alike; other windows keep
+    // the design size.
+    void scaleReachesTheWholeWindow()
+    {
+        QWidget scaled;
+        auto* child = new QWidget(&scaled);
+        platform::scaleToScreen(&scaled, 2.0);
+        QWidget plain;
+        const int dpi = plain.logicalDpiX();
+        QCOMPARE(platform::layoutScale(child), 2.0);
+        QCOMPARE(platform::twipsToPixels(1440, child), 2 * dpi);
+        QCOMPARE(platform::twipsToPixels(1440, &plain), dpi);
+        QCOMPARE(platform::scaledFont(child, 12, true).pointSizeF(), 24.0);
+        QVERIFY(platform::scaledFont(child, 12, true).bold());
+        QCOMPARE(platform::scaledFont(&plain, 10.8).pointSizeF(), 10.8);
+
+        platform::scaleToScreen(&scaled, 1.0); // 1 turns the scaling off
+        QCOMPARE(platform::twipsToPixels(1440, child), dpi);
+        platform::scaleToScreen(&scaled, 0); // 0 fits the screen, never below 1
+        QVERIFY(platform::layoutScale(child) >= 1.0);
     }
 };
 
