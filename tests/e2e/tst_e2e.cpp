@@ -415,7 +415,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QList<ResultRowData> rows =
-            readResults(ResultsFile::pathFor(h.resultsDir(), "001", "学生甲"));
+            readResults(store::ResultsFile::pathFor(h.resultsDir(), "001", "学生甲"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].single, s.single);
         QCOMPARE(rows[0].multiple, s.multiple);
