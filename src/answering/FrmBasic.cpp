@@ -303,7 +303,11 @@ void Frm_Basic::setGroupVisible(paper::QuestionType type)
         b->setVisible(type == paper::QuestionType::MultipleChoice);
     for (QRadioButton* b : OptJA)
         b->setVisible(type == paper::QuestionType::TrueFalse);
+    // The answer area holds the options of the two choice types only.
+    m_answerArea->setVisible(type == paper::QuestionType::SingleChoice ||
+                             type == paper::QuestionType::MultipleChoice);
     platform::setCaption(LblHint, QuestionTexts::heading(type));
+    arrangeOptions();
 }
 
 void Frm_Basic::clearGroup(QButtonGroup* group)
@@ -355,7 +359,9 @@ void Frm_Basic::arrangeOptions()
             buttons[i]->setGeometry(left, y, width, height);
             bottom = y + height;
         }
-        contentHeight = qMax(contentHeight, bottom + gap);
+        // Only the shown group decides how far the area scrolls.
+        if (buttons[0]->isVisibleTo(m_answerContent))
+            contentHeight = qMax(contentHeight, bottom + gap);
     };
     place(OptA);
     place(ChkA);

@@ -190,6 +190,7 @@ private slots:
         next->click();
         auto* edit = control<QLineEdit>(w, "TCtext");
         QVERIFY(edit->isVisibleTo(w));
+        QVERIFY(!area->isVisibleTo(w)); // no options, no empty scroll bar
         QCOMPARE(platform::caption(box), QString("\r\r  请输入填空项："));
         const QFontMetrics fm(box->font());
         const QRect text = box->contentsRect().translated(box->pos());
