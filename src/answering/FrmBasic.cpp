@@ -13,12 +13,17 @@
 #include "platform/WindowStyle.h"
 #include "store/SharedState.h"
 
+#include "WrappingButton.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 using QuestionTexts::KeyIndent;
@@ -46,6 +51,14 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
     w->setPalette(p);
 }
 
+// The distance from one line of a label's text to the next, as the label draws them.
+int lineStep(const QFontMetrics& fm)
+{
+    const QRect area(0, 0, 100000, 100000);
+    return fm.boundingRect(area, 0, QStringLiteral("国\n国")).height() -
+           fm.boundingRect(area, 0, QStringLiteral("国")).height();
+}
+
 QString arrayName(const char* base, int i)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(i);
@@ -58,14 +71,19 @@ Frm_Basic::Frm_Basic(Context& context)
 {
     // The grey box comes first so that the answer controls lie on top of it.
     LblHint = namedControl<QLabel>(this, QStringLiteral("LblHint"));
-    LblSubject = namedControl<QLabel>(this, QStringLiteral("LblSubject"));
+    m_subjectScroll = namedControl<QScrollArea>(this, QStringLiteral("SubjectScroll"));
+    LblSubject = namedControl<QLabel>(m_subjectScroll, QStringLiteral("LblSubject"));
+    m_subjectScroll->setWidget(LblSubject);
+    m_answerArea = namedControl<QScrollArea>(this, QStringLiteral("AnswerArea"));
+    m_answerContent = new QWidget;
+    m_answerArea->setWidget(m_answerContent);
     m_optAGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        OptA[i] = namedControl<QRadioButton>(this, arrayName("OptA", i));
+        OptA[i] = namedControl<WrappingRadioButton>(m_answerContent, arrayName("OptA", i));
         m_optAGroup->addButton(OptA[i], i);
     }
     for (int i = 0; i < 5; ++i) {
-        ChkA[i] = namedControl<QCheckBox>(this, arrayName("ChkA", i));
+        ChkA[i] = namedControl<WrappingCheckBox>(m_answerContent, arrayName("ChkA", i));
         ChkA[i]->setAccessibleName(QStringLiteral("选项") + QChar(u'A' + i));
     }
     m_optJAGroup = new QButtonGroup(this);
@@ -139,10 +157,21 @@ void Frm_Basic::load()
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblSubject->setWordWrap(true);
     LblSubject->setFont(platform::scaledFont(this, 12));
-    platform::placeInTwips(LblSubject, 120, 360, 9615, 2400);
+    platform::placeInTwips(m_subjectScroll, 120, 360, 9615, 2400);
+    m_subjectScroll->setWidgetResizable(true);
+    m_answerArea->setWidgetResizable(false);
+    for (QScrollArea* area : {m_subjectScroll, m_answerArea}) {
+        // Both areas let the window, or the grey box, show through.
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        area->widget()->setAutoFillBackground(false);
+    }
 
     LblHint->setFont(platform::scaledFont(this, 14, true));
     LblHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblHint->setIndent(0); // its lines start at the frame, where the fill-in box is placed
     paintBackground(LblHint, kLightGrey);
     platform::placeInTwips(LblHint, 120, 3000, 9615, 4700);
 
@@ -162,7 +191,7 @@ void Frm_Basic::load()
     paintBackground(TCtext, Qt::white);
     setTextColor(TCtext, QPalette::Base, Qt::white);
     setTextColor(TCtext, QPalette::Text, Qt::black);
-    platform::placeInTwips(TCtext, 2640, 3360, 3135, 495);
+    placeFillInBox();
 
     LblKey->hide();
     LblKey->setWordWrap(true);
@@ -180,6 +209,10 @@ void Frm_Basic::load()
     setTextColor(ChkMark, QPalette::WindowText, Qt::blue);
     paintBackground(ChkMark, kLightGrey);
     platform::placeInTwips(ChkMark, 120, 120, 1335, 255);
+    // The question text starts below the mark box, keeping its own bottom edge.
+    QRect subject = m_subjectScroll->geometry();
+    subject.setTop(qMax(subject.top(), ChkMark->geometry().bottom() + 2));
+    m_subjectScroll->setGeometry(subject);
 
     const struct
     {
@@ -279,6 +312,9 @@ void Frm_Basic::showTexts(paper::QuestionType type, bool located, Arrival arriva
     if (type == paper::QuestionType::FillIn)
         indent = arrival == Arrival::FromSheet ? KeyIndent::One : KeyIndent::None;
     platform::setCaption(LblKey, QuestionTexts::key(field(located, "SubjectKey"), indent));
+    m_subjectScroll->verticalScrollBar()->setValue(0);
+    if (type == paper::QuestionType::SingleChoice || type == paper::QuestionType::MultipleChoice)
+        arrangeOptions();
 }
 
 void Frm_Basic::setGroupVisible(paper::QuestionType type)
@@ -289,7 +325,11 @@ void Frm_Basic::setGroupVisible(paper::QuestionType type)
         b->setVisible(type == paper::QuestionType::MultipleChoice);
     for (QRadioButton* b : OptJA)
         b->setVisible(type == paper::QuestionType::TrueFalse);
+    // The answer area holds the options of the two choice types only.
+    m_answerArea->setVisible(type == paper::QuestionType::SingleChoice ||
+                             type == paper::QuestionType::MultipleChoice);
     platform::setCaption(LblHint, QuestionTexts::heading(type));
+    arrangeOptions();
 }
 
 void Frm_Basic::clearGroup(QButtonGroup* group)
@@ -306,14 +346,65 @@ void Frm_Basic::placeChoiceControls()
     for (int i = 0; i < 4; ++i) {
         paintBackground(OptA[i], kLightGrey);
         OptA[i]->setFont(platform::scaledFont(this, 11));
-        platform::placeInTwips(OptA[i], 600, 3900 + 600 * i, 8000, 500);
     }
     clearGroup(m_optAGroup);
     for (int i = 0; i < 5; ++i) {
         paintBackground(ChkA[i], kLightGrey);
         ChkA[i]->setFont(platform::scaledFont(this, 11));
-        platform::placeInTwips(ChkA[i], 600, 3900 + 600 * i, 8000, 500);
     }
+    arrangeOptions();
+}
+
+void Frm_Basic::arrangeOptions()
+{
+    auto px = [this](int twips) { return platform::twipsToPixels(twips, this); };
+    // The area: inside the grey box's frame, below the two lines of the choice headings.
+    const int frame = LblHint->frameWidth();
+    const QRect box = LblHint->geometry().adjusted(frame, frame, -frame, -frame);
+    const int headingBottom =
+        LblHint->y() + LblHint->contentsRect().top() + 2 * lineStep(LblHint->fontMetrics());
+    const int gap = px(60);
+    const int top = qMin(qMax(box.top(), headingBottom + gap), px(3900));
+    m_answerArea->setGeometry(box.left(), top, box.width(), box.bottom() + 1 - top);
+
+    // The options: at their places (left 600, top 3900 + 600 i, 8000 wide, 500 high), moved
+    // down as far as the wrapped captions above them need.
+    const int scrollBar = m_answerArea->verticalScrollBar()->sizeHint().width();
+    const int left = px(600) - box.left();
+    const int width = qMin(px(8000), box.width() - scrollBar - left);
+    int contentHeight = 0;
+    auto place = [&](auto& buttons) {
+        int bottom = 0;
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            const int y = qMax(px(3900 + 600 * i) - top, bottom + (i ? gap / 2 : 0));
+            const int height = qMax(px(500), buttons[i]->heightForWidth(width));
+            buttons[i]->setGeometry(left, y, width, height);
+            bottom = y + height;
+        }
+        // Only the shown group decides how far the area scrolls.
+        if (buttons[0]->isVisibleTo(m_answerContent))
+            contentHeight = qMax(contentHeight, bottom + gap);
+    };
+    place(OptA);
+    place(ChkA);
+    m_answerContent->resize(box.width() - scrollBar, contentHeight);
+    m_answerArea->verticalScrollBar()->setValue(0);
+}
+
+void Frm_Basic::placeFillInBox()
+{
+    auto px = [this](int twips) { return platform::twipsToPixels(twips, this); };
+    // The prompt "请输入填空项：" is the third line of the fill-in heading; the box stands on that
+    // line, centred on it, and starts after the prompt.
+    const QFontMetrics fm(LblHint->font());
+    const QRect text = LblHint->contentsRect().translated(LblHint->pos());
+    const int lineTop = text.top() + 2 * lineStep(fm);
+    const int height = qMax(px(495), TCtext->sizeHint().height());
+    const int promptEnd =
+        text.left() + fm.horizontalAdvance(platform::toScreen(QStringLiteral("  请输入填空项："))) +
+        px(60);
+    TCtext->setGeometry(qMax(px(2640), promptEnd), lineTop + (fm.height() - height) / 2, px(3135),
+                        height);
 }
 
 void Frm_Basic::restoreSingleChoice(bool exactMasksOnly)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 // The question window: one question of the paper at a time, with the answer controls of its
@@ -84,6 +85,9 @@ private:
     QPushButton* CmdNext;
     QPushButton* CmdOver;
     QTimer* Tmr2;
+    QScrollArea* m_subjectScroll; // the question text scrolls when it is longer than its place
+    QScrollArea* m_answerArea;    // the grey box below its heading, holding the options
+    QWidget* m_answerContent;
 
     paper::QuestionType typeOfCurrent() const;
     void storeCurrent(paper::QuestionType type);
@@ -99,6 +103,11 @@ private:
     void restoreSingleChoice(bool exactMasksOnly);
     void restoreTrueFalse(bool strict);
     void placeChoiceControls();
+    // Lays the options of both choice groups out in the answer area, each as tall as its wrapped
+    // caption needs and none above its own place; what does not fit the grey box scrolls.
+    void arrangeOptions();
+    // Puts the fill-in box on the line of its prompt in the heading, right of the prompt.
+    void placeFillInBox();
     void clearGroup(QButtonGroup* group);
     void showFillInBox(Arrival arrival);
     void boundaryMessage(const QString& text);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <cmath>
 
@@ -101,6 +103,109 @@ private slots:
         QCOMPARE(next->font().pointSizeF(), 24.0);
         QCOMPARE(hint->font().pointSizeF(), 28.0);
         QCOMPARE(control<QRadioButton>(w, "OptA_0")->font().pointSizeF(), 22.0);
+    }
+
+    // What an imported bank may hold: a question of 600 characters and options of 200. The
+    // question scrolls, every option shows its whole caption inside the grey box, and no control
+    // covers another; the fill-in box stands on the line of its prompt.
+    void longTextsShowWhole_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("design size") << 1.0;
+        QTest::newRow("scaled") << 1.8;
+    }
+    void longTextsShowWhole()
+    {
+        QFETCH(double, scale);
+        const QString question = QString("题干很长的问题，").repeated(75); // 600 characters
+        QStringList options;
+        for (const char* letter : {"甲", "乙", "丙", "丁", "戊"})
+            options << QString::fromUtf8(letter).repeated(10) +
+                           QString("选项说明文字").repeated(19) + "结尾"; // 200 characters
+        BankBuilder b;
+        b.paper.SCNo = 1;
+        b.paper.SMNo = 1;
+        b.paper.SJNo = 0;
+        b.paper.STNo = 1;
+        b.question(1, 1, "A", question, options.mid(0, 4));
+        b.question(2, 1, "AB", question, options);
+        b.question(4, 1, "答案", question);
+        TestHarness h(b);
+        h.state.settings.scale = scale;
+        assembleInOrder(h);
+        auto* w = showQuestionWindow(h);
+        QVERIFY(w);
+
+        auto* subject = control<QLabel>(w, "LblSubject");
+        auto* scroll = control<QScrollArea>(w, "SubjectScroll");
+        QCOMPARE(platform::caption(subject), "第1题：\r\r" + question);
+        QVERIFY(subject->height() >= subject->heightForWidth(subject->width()));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0); // it scrolls
+        QVERIFY(subject->width() <= scroll->viewport()->width());
+
+        auto* box = control<QLabel>(w, "LblHint");
+        auto* area = control<QScrollArea>(w, "AnswerArea");
+        QVERIFY(box->geometry().contains(area->geometry()));
+        auto checkOptions = [&](const QString& prefix, int count) {
+            QRect previous;
+            for (int k = 0; k < count; ++k) {
+                auto* option = control<QAbstractButton>(w, prefix + QString::number(k));
+                QVERIFY(option->isVisibleTo(w));
+                QCOMPARE(option->text(), QString(QChar('A' + k)) + ".  " + options[k]);
+                // Tall enough for its wrapped caption, inside the scrolled area, below the
+                // option before it.
+                QVERIFY(option->height() >= option->heightForWidth(option->width()));
+                QVERIFY(option->heightForWidth(option->width()) >
+                        2 * option->fontMetrics().height());
+                QVERIFY(area->widget()->rect().contains(option->geometry()));
+                QVERIFY(option->geometry().right() < area->viewport()->width());
+                QVERIFY(!option->geometry().intersects(previous));
+                previous = option->geometry();
+            }
+            // Whatever does not fit the box is reached by scrolling.
+            QVERIFY(area->widget()->height() >= previous.bottom());
+            QCOMPARE(area->verticalScrollBar()->maximum(),
+                     qMax(0, area->widget()->height() - area->viewport()->height()));
+        };
+        checkOptions("OptA_", 4);
+        auto* next = control<QPushButton>(w, "CmdNext");
+        next->click();
+        checkOptions("ChkA_", 5);
+
+        // No two of the window's own controls overlap.
+        const QStringList names{"SubjectScroll", "LblHint",     "LblHint2", "LblKey",
+                                "ChkMark",       "CmdPrevious", "CmdNext",  "CmdOver"};
+        for (int i = 0; i < names.size(); ++i)
+            for (int j = i + 1; j < names.size(); ++j)
+                QVERIFY2(!control<QWidget>(w, names[i])
+                              ->geometry()
+                              .intersects(control<QWidget>(w, names[j])->geometry()),
+                         qPrintable(names[i] + " / " + names[j]));
+        if (scale == 1.0) // the test screen has the design size
+            for (const QString& name : names)
+                QVERIFY2(w->rect().contains(control<QWidget>(w, name)->geometry()),
+                         qPrintable(name));
+
+        // The fill-in box: on the third line of the heading, after the prompt, inside the box.
+        next->click();
+        auto* edit = control<QLineEdit>(w, "TCtext");
+        QVERIFY(edit->isVisibleTo(w));
+        QVERIFY(!area->isVisibleTo(w)); // no options, no empty scroll bar
+        QCOMPARE(platform::caption(box), QString("\r\r  请输入填空项："));
+        const QFontMetrics fm(box->font());
+        const QRect text = box->contentsRect().translated(box->pos());
+        const int lineHeight = fm.height();
+        const int promptTop = text.top() +
+                              fm.boundingRect(QRect(0, 0, 10000, 10000), 0, "国\n国\n国").height() -
+                              lineHeight;
+        const int centre = edit->geometry().center().y();
+        QVERIFY2(centre >= promptTop && centre <= promptTop + lineHeight,
+                 qPrintable(QString("%1 not in %2..%3")
+                                .arg(centre)
+                                .arg(promptTop)
+                                .arg(promptTop + lineHeight)));
+        QVERIFY(edit->x() >= text.left() + fm.horizontalAdvance("  请输入填空项："));
+        QVERIFY(box->geometry().contains(edit->geometry()));
     }
 
     void emptyPaperDoesNotCrash()
