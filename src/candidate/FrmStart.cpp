@@ -108,9 +108,10 @@ void Frm_Start::load()
     if (!ctx.state.ConfigLoaded) {
         if (!loadBank())
             return;
-        platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
         ctx.state.ConfigLoaded = true;
     }
+    // The bank may have been opened by the administration before this window first shows.
+    platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
 
     if (ctx.state.paperConfig.LxKs) {
         ctx.windows.show(formName());
