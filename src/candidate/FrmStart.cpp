@@ -105,13 +105,17 @@ void Frm_Start::load()
 
     platform::StripWindowButtons(this);
 
-    if (!ctx.state.ConfigLoaded) {
+    // The load that opens the bank shows its title; a later load (a candidate's new login) keeps
+    // the initial text. In a run started for administration the administration opened the bank,
+    // so every load of this window shows the title.
+    const bool opensBank = !ctx.state.ConfigLoaded;
+    if (opensBank) {
         if (!loadBank())
             return;
         ctx.state.ConfigLoaded = true;
     }
-    // The bank may have been opened by the administration before this window first shows.
-    platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
+    if (opensBank || ctx.state.settings.adminFirst)
+        platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
 
     if (ctx.state.paperConfig.LxKs) {
         ctx.windows.show(formName());

@@ -583,6 +583,7 @@ private slots:
         BankBuilder bank = adminBank();
         bank.paper.Biaoti = "计算机应用基础（期末）";
         Session s("admin", "secret", false, bank);
+        s.h.state.settings.adminFirst = true; // started with --admin
         QVERIFY(!s.h.windows.isLoaded("Frm_Start"));
         s.a.trigger(menu);
         QVERIFY(s.h.windows.find("Frm_Start"));

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text1")->text(), QString());
         QCOMPARE(h.control<QLineEdit>("Frm_Start", "Text2")->text(), QString());
         QCOMPARE(platform::caption(h.control<QLabel>("Frm_Start", "Label2")),
-                 QString("计算机应用基础"));
+                 QString("理论题训练及模拟考试"));
         QCOMPARE(h.state.cnBank.get(), bankConnection); // the bank was not loaded again
         QCOMPARE(h.state.PaperIndex, 2);
         QVERIFY(h.dialogs.boxes.isEmpty());
