@@ -452,9 +452,16 @@ void Frm_Edit::openSettings(int panel)
         setEnabled(false);
 }
 
+// The find panel works on this window's grid: it goes when the editor goes.
+void Frm_Edit::hideSettings()
+{
+    ctx.windows.hide(QStringLiteral("Frm_Setting"));
+}
+
 void Frm_Edit::MnuLogin_Click()
 {
     commitCellEdit();
+    hideSettings();
     ctx.windows.hide(formName());
     ctx.windows.show(QStringLiteral("Frm_Access"));
 }
@@ -462,6 +469,7 @@ void Frm_Edit::MnuLogin_Click()
 void Frm_Edit::MnuBack_Click()
 {
     commitCellEdit();
+    hideSettings();
     // The bank is opened afresh before the start window shows, so it sees the new counts.
     ctx.windows.unload(formName());
     ctx.state.closeBank();

@@ -84,6 +84,7 @@ private:
     void openCellEditor(Trigger trigger, const QString& text = {}, int tab = 0);
     void commitCellEdit();
     void closeBankAndEnd();
+    void hideSettings();
     bool reportRefusal(const QString& what, const QString& reason);
 
     QMenuBar* menuBar;

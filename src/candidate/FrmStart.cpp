@@ -113,12 +113,17 @@ void Frm_Start::load()
     // A sitting chosen before "重新登录" is not continued by another login.
     ctx.state.sittingToResume.reset();
 
-    if (!ctx.state.ConfigLoaded) {
+    // The load that opens the bank shows its title; a later load (a candidate's new login) keeps
+    // the initial text. In a run started for administration the administration opened the bank,
+    // so every load of this window shows the title.
+    const bool opensBank = !ctx.state.ConfigLoaded;
+    if (opensBank) {
         if (!loadBank())
             return;
-        platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
         ctx.state.ConfigLoaded = true;
     }
+    if (opensBank || ctx.state.settings.adminFirst)
+        platform::setCaption(Label2, ctx.state.paperConfig.Biaoti);
 
     if (ctx.state.paperConfig.LxKs) {
         ctx.windows.show(formName());

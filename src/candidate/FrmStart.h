@@ -6,8 +6,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The start window: loads the question bank on its first load, then takes the candidate's
-// number and name (exam mode) or passes straight on to the paper selection (practice mode).
+// The start window: loads the question bank unless it is loaded already, shows the bank's title,
+// then takes the candidate's number and name (exam mode) or passes straight on to the paper
+// selection (practice mode).
 class Frm_Start : public Form
 {
     Q_OBJECT

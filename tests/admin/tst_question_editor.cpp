@@ -1,5 +1,6 @@
 // The question-bank editor, reached through the administrator login as the program reaches it.
 #include "AdminFixture.h"
+#include "platform/ScreenText.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -566,6 +567,28 @@ private slots:
         QVERIFY(s.h.state.rsSubjects.isOpen());
         QCOMPARE(s.h.state.rsSubjects.recordCount(), 12 + 1 + 7 + 10 + 3);
         QVERIFY(!s.h.windows.hasEnded());
+    }
+
+    // Started for administration, the start window first shows on the way out of the editor and
+    // carries the title of the bank all the same.
+    void startWindowShowsTheBankTitle_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("返回主界面") << "MnuBack";
+        QTest::newRow("试卷设置") << "MnuPaper";
+    }
+    void startWindowShowsTheBankTitle()
+    {
+        QFETCH(QString, menu);
+        BankBuilder bank = adminBank();
+        bank.paper.Biaoti = "计算机应用基础（期末）";
+        Session s("admin", "secret", false, bank);
+        s.h.state.settings.adminFirst = true; // started with --admin
+        QVERIFY(!s.h.windows.isLoaded("Frm_Start"));
+        s.a.trigger(menu);
+        QVERIFY(s.h.windows.find("Frm_Start"));
+        QCOMPARE(platform::caption(s.h.control<QLabel>("Frm_Start", "Label2")),
+                 QString("计算机应用基础（期末）"));
     }
 
     void exitEndsProgram()

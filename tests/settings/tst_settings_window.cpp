@@ -624,6 +624,27 @@ private slots:
         QVERIFY(store::PasswordHash::verify(storedAccounts(h)[3].password, "Neu"));
     }
 
+    // The find panel works on the editor's grid; leaving the editor takes it off the screen.
+    void leavingTheEditorHidesTheFindPanel_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("返回主界面") << "MnuBack";
+        QTest::newRow("试卷设置") << "MnuPaper";
+        QTest::newRow("重新登录") << "MnuLogin";
+    }
+    void leavingTheEditorHidesTheFindPanel()
+    {
+        QFETCH(QString, menu);
+        TestHarness h(adminBank());
+        SettingsWindow s(h, "admin", "secret");
+        s.open("MnuQuery");
+        QVERIFY(s.c<QWidget>("Pic2")->isVisible());
+        s.a.activate("Frm_Edit");
+        s.a.trigger(menu);
+        QVERIFY(!s.window() || !s.window()->isVisible());
+        QVERIFY(!s.editor() || !s.editor()->isVisible());
+    }
+
     // Deleting an account listed before one's own moves one's own up; the password panel still
     // changes one's own password.
     void passwordChangeFollowsTheOwnAccountAfterADeletion()
