@@ -75,6 +75,9 @@ Frm_Basic::Frm_Basic(Context& context)
     LblSubject = namedControl<QLabel>(m_subjectScroll, QStringLiteral("LblSubject"));
     m_subjectScroll->setWidget(LblSubject);
     m_answerArea = namedControl<QScrollArea>(this, QStringLiteral("AnswerArea"));
+    // The options inside take the focus themselves and the area scrolls to the focused one, so the
+    // area is no tab stop of its own.
+    m_answerArea->setFocusPolicy(Qt::NoFocus);
     m_answerContent = new QWidget;
     m_answerArea->setWidget(m_answerContent);
     m_optAGroup = new QButtonGroup(this);

@@ -143,16 +143,18 @@ private slots:
                 "wait 300", // start password
                 "key Return",
                 "wait 300", // 进入考试
-                // Question 1 (single choice): B, marked. Arrow keys in an option group select
-                // the next option once one is selected.
+                // Question 1 (single choice): B, marked. The question text takes the focus first;
+                // arrow keys in an option group select the next option once one is selected.
+                "key Tab",
                 "key Tab",
                 "key Space",
                 "key Up",
                 "key Down",
                 "key Alt+M",
                 // Question 2 (single choice): A, wrong. From 下一题 the tab order runs through
-                // 查看 and the mark box into the options.
+                // 查看, the question text and the mark box into the options.
                 "key Alt+N",
+                "key Tab",
                 "key Tab",
                 "key Tab",
                 "key Tab",
@@ -161,6 +163,7 @@ private slots:
                 "key Up",
                 // Question 3 (multiple choice): A and C ticked, the question not yet left.
                 "key Alt+N",
+                "key Tab",
                 "key Tab",
                 "key Tab",
                 "key Tab",
@@ -206,11 +209,13 @@ private slots:
                 "key Tab",
                 "key Tab",
                 "key Tab",
+                "key Tab",
                 "key Space",
                 "key Left",
                 "key Right",
                 // Question 5 (fill-in): typed.
                 "key Alt+N",
+                "key Tab",
                 "key Tab",
                 "key Tab",
                 "key Tab",
