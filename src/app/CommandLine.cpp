@@ -111,11 +111,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
             return fail(spec(refusal.optionName).badValue);
         return fail(QStringLiteral("未知的选项：%1").arg(refusal.argument));
     }
-    // The program takes no other arguments; "--" ends nothing here either.
+    // The program takes no other arguments ("--" ends the options, as with any program).
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("未知的选项：%1").arg(parser.positionalArguments().first()));
-    if (arguments.mid(1).contains(QStringLiteral("--")))
-        return fail(QStringLiteral("未知的选项：--"));
 
     // A folder option given twice takes the last; each value is checked.
     for (const QString& name : {kDir, kResultsDir}) {
