@@ -65,25 +65,25 @@ int AccountsCommand::change(const QString& sub, const QStringList& arguments,
         throw UsageProblem{QStringLiteral("%1 需要文件夹和账户名两个参数。").arg(command)};
     requireAtMost(rest, 2, command);
     auto bank = BankFile::open(rest[0], io.databasePassword());
-    const QString name = rest[1];
+    const QString account = rest[1];
     if (add) {
         const QString level =
             parser.isSet(levelOption) ? parser.value(levelOption) : Accounts::levels().first();
         if (!Accounts::levels().contains(level))
             throw ToolError(QStringLiteral("权限“%1”不对，应为 %2。")
                                 .arg(level, Accounts::levels().join(QStringLiteral("、"))));
-        if (name.isEmpty() || name.size() > 10)
+        if (account.isEmpty() || account.size() > 10)
             throw ToolError(QStringLiteral("用户名不得为空或是超过10位！"));
-        const QString password = io.readSecret(QStringLiteral("账户“%1”的密码").arg(name));
-        Accounts::add(*bank, name, level, password);
-        io.out << QStringLiteral("已增加账户“%1”（%2）。\n").arg(name, level);
+        const QString password = io.readSecret(QStringLiteral("账户“%1”的密码").arg(account));
+        Accounts::add(*bank, account, level, password);
+        io.out << QStringLiteral("已增加账户“%1”（%2）。\n").arg(account, level);
     } else if (sub == QLatin1String("passwd")) {
-        const QString password = io.readSecret(QStringLiteral("账户“%1”的新密码").arg(name));
-        Accounts::setPassword(*bank, name, password);
-        io.out << QStringLiteral("已修改账户“%1”的密码。\n").arg(name);
+        const QString password = io.readSecret(QStringLiteral("账户“%1”的新密码").arg(account));
+        Accounts::setPassword(*bank, account, password);
+        io.out << QStringLiteral("已修改账户“%1”的密码。\n").arg(account);
     } else {
-        Accounts::remove(*bank, name);
-        io.out << QStringLiteral("已删除账户“%1”。\n").arg(name);
+        Accounts::remove(*bank, account);
+        io.out << QStringLiteral("已删除账户“%1”。\n").arg(account);
     }
     return BankTool::Ok;
 }

@@ -58,13 +58,13 @@ int QuestionsCommand::run(const QStringList& arguments, const ToolIo& io) const
         throw UsageProblem{QStringLiteral("questions 需要子命令 import 或 export。")};
     const QString sub = arguments[0];
     if (sub == QLatin1String("import"))
-        return import(arguments.mid(1), io);
+        return importFrom(arguments.mid(1), io);
     if (sub == QLatin1String("export"))
         return exportTo(arguments.mid(1), io);
     throw UsageProblem{QStringLiteral("未知的 questions 子命令“%1”。").arg(sub)};
 }
 
-int QuestionsCommand::import(const QStringList& arguments, const ToolIo& io) const
+int QuestionsCommand::importFrom(const QStringList& arguments, const ToolIo& io) const
 {
     const QCommandLineOption append(QStringLiteral("append"));
     const QCommandLineOption replace(QStringLiteral("replace"));

@@ -11,6 +11,6 @@ public:
     int run(const QStringList& arguments, const ToolIo& io) const override;
 
 private:
-    int import(const QStringList& arguments, const ToolIo& io) const;
+    int importFrom(const QStringList& arguments, const ToolIo& io) const;
     int exportTo(const QStringList& arguments, const ToolIo& io) const;
 };
