@@ -137,7 +137,8 @@ base::Result<> AssemblePaper(store::SharedState& state, quint64 seed)
             assembleFixed(state, blocks, state.PaperIndex);
     } catch (const store::StoreError& e) {
         base::Error error{e.kind(),
-                          QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message())};
+                          QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message()),
+                          e.error().detail};
         if (random) {
             // The marks were rolled back: read the bank again so that the recordset agrees with
             // the file for the next assembly. When even that fails the recordset stays closed,

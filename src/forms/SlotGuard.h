@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include <QString>
+#include <concepts>
 #include <exception>
 #include <utility>
 
@@ -49,7 +50,10 @@ auto guardedSlot(platform::Dialogs& dialogs, Object* object, void (Object::*slot
 template <class Functor>
 auto guardedSlot(platform::Dialogs& dialogs, Functor functor, const QString& title = {})
 {
-    return [&dialogs, functor = std::move(functor), title](auto&&... args) {
-        guarded(dialogs, title, [&] { functor(std::forward<decltype(args)>(args)...); });
+    // Constrained, so that Qt finds how many of the signal's arguments the functor takes.
+    return [&dialogs, functor = std::move(functor), title ]<class... Args>(
+        Args && ... args) requires std::invocable<const Functor&, Args...>
+    {
+        guarded(dialogs, title, [&] { functor(std::forward<Args>(args)...); });
     };
 }
