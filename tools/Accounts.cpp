@@ -1,6 +1,7 @@
 #include "Accounts.h"
 
 #include "ToolError.h"
+#include "store/AccountName.h"
 #include "store/Connection.h"
 #include "store/PasswordHash.h"
 
@@ -51,8 +52,8 @@ QList<Account> list(store::Connection& bank)
 void add(store::Connection& bank, const QString& name, const QString& level,
          const QString& password)
 {
-    if (name.isEmpty() || name.size() > 10)
-        throw ToolError(QStringLiteral("用户名不得为空或是超过10位！"));
+    if (const auto named = store::checkAccountName(name); !named)
+        throw ToolError(named.error().message);
     if (!levels().contains(level))
         throw ToolError(QStringLiteral("权限“%1”不对，应为 %2。")
                             .arg(level, levels().join(QStringLiteral("、"))));
