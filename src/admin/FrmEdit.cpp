@@ -96,7 +96,7 @@ Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
     connect(CmdDel, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdDel_Click));
     connect(CmdQuery, &QPushButton::clicked, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(5); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::Find); }));
     connect(CmdModify, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdModify_Click));
     connect(SST1, &QTabWidget::currentChanged, this,
@@ -156,7 +156,7 @@ void Frm_Edit::buildMenus()
     connect(MnuPaper, &QAction::triggered, this,
             guardedSlot(ctx.dialogs, this, &Frm_Edit::MnuPaper_Click));
     connect(MnuQuery, &QAction::triggered, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(5); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::Find); }));
     connect(MnuRModify, &QAction::triggered, this,
             guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdModify_Click));
     connect(MnuRDelete, &QAction::triggered, this,
@@ -168,13 +168,13 @@ void Frm_Edit::buildMenus()
     connect(MnuSJEdit, &QAction::triggered, this,
             guardedSlot(ctx.dialogs, [this] { MnuInsert_Click(2); }));
     connect(MnuAddUser, &QAction::triggered, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(1); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::AddUser); }));
     connect(MnuDelUser, &QAction::triggered, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(2); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::DeleteUser); }));
     connect(MnuUserF, &QAction::triggered, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(3); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::UserRights); }));
     connect(MnuPWDModify, &QAction::triggered, this,
-            guardedSlot(ctx.dialogs, [this] { openSettings(4); }));
+            guardedSlot(ctx.dialogs, [this] { openSettings(store::SettingsPage::Password); }));
 
     // F10 opens the menu bar from the keyboard.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -466,14 +466,15 @@ bool Frm_Edit::reportRefusal(const QString& what, const QString& reason)
 
 // ---- leaving ----------------------------------------------------------------------------------
 
-void Frm_Edit::openSettings(int panel)
+void Frm_Edit::openSettings(store::SettingsPage panel)
 {
     commitCellEdit();
     ctx.state.SettingsPanel = panel;
     if (!ctx.windows.isRegistered(WindowNames::kSetting))
         return;
     ctx.windows.show(WindowNames::kSetting);
-    if (panel >= 1 && panel <= 4)
+    // The account and password pages are modal over the editor; the find panel is not.
+    if (panel != store::SettingsPage::Find)
         setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "forms/QuestionGridEditor.h"
+#include "store/SharedState.h"
 
 #include <array>
 
@@ -51,7 +52,7 @@ public slots:
     void MnuPaper_Click();
     void MnuESC_Click();
     void MnuInsert_Click(int tab);
-    void openSettings(int panel);
+    void openSettings(store::SettingsPage panel);
 
 protected:
     bool event(QEvent* event) override;

@@ -182,7 +182,7 @@ void Frm_Basic::load()
         area->widget()->setAutoFillBackground(false);
     }
 
-    LblHint->setFont(platform::scaledFont(this, 14, true));
+    LblHint->setFont(platform::scaledFont(this, 14, platform::Weight::Bold));
     LblHint->setFrameStyle(QFrame::Box | QFrame::Plain);
     LblHint->setIndent(0); // its lines start at the frame, where the fill-in box is placed
     paintBackground(LblHint, kLightGrey);
@@ -200,7 +200,7 @@ void Frm_Basic::load()
         OptJA[i]->hide();
     }
 
-    TCtext->setFont(platform::scaledFont(this, 12, true));
+    TCtext->setFont(platform::scaledFont(this, 12, platform::Weight::Bold));
     paintBackground(TCtext, Qt::white);
     setTextColor(TCtext, QPalette::Base, Qt::white);
     setTextColor(TCtext, QPalette::Text, Qt::black);
@@ -248,7 +248,7 @@ void Frm_Basic::load()
     // starts with another type (not produced by assembly) shows its first question as that type.
     // A resumed sitting shows the question it was on, with its answer and mark.
     if (resumed) {
-        showQuestion(typeOfCurrent(), true);
+        showQuestion(typeOfCurrent(), Controls::Switch);
         RestoreMark();
         return;
     }
@@ -261,7 +261,7 @@ void Frm_Basic::load()
         showTexts(first, located, Arrival::Navigation);
         setGroupVisible(first);
     } else {
-        showQuestion(first, true);
+        showQuestion(first, Controls::Switch);
     }
 }
 
@@ -272,27 +272,27 @@ paper::QuestionType Frm_Basic::typeOfCurrent() const
     return paper::typeAtIndex(ctx.state.CurrentQuestion - 1, ctx.state.paperConfig.asked());
 }
 
-void Frm_Basic::showQuestion(paper::QuestionType type, bool switchControls, Arrival arrival)
+void Frm_Basic::showQuestion(paper::QuestionType type, Controls controls, Arrival arrival)
 {
     switch (type) {
     case paper::QuestionType::SingleChoice:
         ShowSingleChoice(arrival);
-        if (switchControls)
+        if (controls == Controls::Switch)
             LayoutSingleChoice();
         break;
     case paper::QuestionType::MultipleChoice:
         ShowMultipleChoice(arrival);
-        if (switchControls)
+        if (controls == Controls::Switch)
             LayoutMultipleChoice();
         break;
     case paper::QuestionType::TrueFalse:
         ShowTrueFalse(arrival);
-        if (switchControls)
+        if (controls == Controls::Switch)
             LayoutTrueFalse();
         break;
     case paper::QuestionType::FillIn:
         ShowFillIn(arrival);
-        if (switchControls)
+        if (controls == Controls::Switch)
             LayoutFillIn(arrival);
         break;
     }
@@ -614,7 +614,7 @@ void Frm_Basic::onCmdNextClick()
     // Within the same type only the display routine runs; entering the next type present also
     // switches the controls.
     const paper::QuestionType entering = typeOfCurrent();
-    showQuestion(entering, entering != leaving);
+    showQuestion(entering, entering != leaving ? Controls::Switch : Controls::Keep);
     RestoreMark();
     journalMove();
     CmdNext->setFocus();
@@ -642,7 +642,7 @@ void Frm_Basic::onCmdPreviousClick()
     // The true/false layout leaves the text box as it is, so it goes first.
     if (leaving == paper::QuestionType::FillIn && entering != paper::QuestionType::FillIn)
         TCtext->hide();
-    showQuestion(entering, entering != leaving);
+    showQuestion(entering, entering != leaving ? Controls::Switch : Controls::Keep);
     if (leaving == paper::QuestionType::FillIn)
         CmdPrevious->show();
     RestoreMark();
@@ -730,5 +730,5 @@ void Frm_Basic::showFromSheet()
     // type.
     if (type == paper::QuestionType::TrueFalse)
         TCtext->hide();
-    showQuestion(type, true, Arrival::FromSheet);
+    showQuestion(type, Controls::Switch, Arrival::FromSheet);
 }

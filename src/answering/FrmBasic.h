@@ -46,6 +46,8 @@ private:
     // restores a single choice only from a valid mask and leaves the text box's enabled state
     // and tab order alone.
     enum class Arrival { Navigation, FromSheet };
+    // Whether the control set of the question's type is laid out anew (the type changed).
+    enum class Controls { Keep, Switch };
 
     // Display routines of the question CurrentQuestion.
     void ShowSingleChoice(Arrival arrival = Arrival::Navigation);
@@ -95,7 +97,7 @@ private:
     void storeCurrent(paper::QuestionType type);
     // The display routine of the type for CurrentQuestion, followed by the type's layout
     // routine when the controls of another type were the visible group.
-    void showQuestion(paper::QuestionType type, bool switchControls,
+    void showQuestion(paper::QuestionType type, Controls controls,
                       Arrival arrival = Arrival::Navigation);
     // Moves rsSubjects to the record of CurrentQuestion; false when the paper names no record.
     bool locateCurrent(paper::QuestionType type);

@@ -43,7 +43,7 @@ Frm_Index::Frm_Index(Context& context) : Form(context, WindowNames::kIndex)
     Label1->setBuddy(CboChoose);
     CboChoose->setAccessibleName(Label1->text());
 
-    Label3->setFont(platform::pointFont(18, true));
+    Label3->setFont(platform::pointFont(18, platform::Weight::Bold));
     Label3->setAlignment(Qt::AlignCenter);
     LblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblTip->setTextFormat(Qt::PlainText);

@@ -66,7 +66,7 @@ Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
     Text1->setAccessibleName(Label3->text());
     Text2->setAccessibleName(Label4->text());
 
-    Label2->setFont(platform::pointFont(18, true));
+    Label2->setFont(platform::pointFont(18, platform::Weight::Bold));
     Label2->setAlignment(Qt::AlignCenter);
     Label5->setAlignment(Qt::AlignCenter);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -55,15 +55,15 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, WindowNames::kExam)
     Tmr1->setInterval(1000);
 
     platform::setCaption(Label1, QStringLiteral("Varnelo"));
-    Label1->setFont(platform::scaledFont(this, 14, true));
+    Label1->setFont(platform::scaledFont(this, 14, platform::Weight::Bold));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setFont(platform::scaledFont(this, 20, true));
+    Label2->setFont(platform::scaledFont(this, 20, platform::Weight::Bold));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
     Label3->setFont(platform::scaledFont(this, 12));
     Label3->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {CmdBasic, CmdEsc}) {
-        button->setFont(platform::scaledFont(this, 12, true));
+        button->setFont(platform::scaledFont(this, 12, platform::Weight::Bold));
         button->setMinimumSize(platform::twipsToPixels(1800, this),
                                platform::twipsToPixels(560, this));
     }

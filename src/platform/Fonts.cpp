@@ -25,11 +25,11 @@ void setUpChineseInterface(QApplication& app)
         app.installTranslator(qtbase);
 }
 
-QFont pointFont(double points, bool bold)
+QFont pointFont(double points, Weight weight)
 {
     QFont font = QApplication::font();
     font.setPointSizeF(points);
-    font.setBold(bold);
+    font.setBold(weight == Weight::Bold);
     return font;
 }
 

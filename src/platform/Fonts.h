@@ -13,6 +13,9 @@ extern const char* const kCjkSansFamily;
 void setUpChineseInterface(QApplication& app);
 
 // A font of the given point size (fractional sizes such as 10.8 are kept).
-QFont pointFont(double points, bool bold = false);
+// The weight of a program font: the windows use plain and bold only.
+enum class Weight { Normal, Bold };
+
+QFont pointFont(double points, Weight weight = Weight::Normal);
 
 } // namespace platform

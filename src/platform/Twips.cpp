@@ -54,9 +54,9 @@ void placeInTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(twipsRect(left, top, width, height, widget));
 }
 
-QFont scaledFont(const QWidget* widget, double points, bool bold)
+QFont scaledFont(const QWidget* widget, double points, Weight weight)
 {
-    return pointFont(points * layoutScale(widget), bold);
+    return pointFont(points * layoutScale(widget), weight);
 }
 
 double fittingScale(const QSizeF& available, const QSizeF& design)

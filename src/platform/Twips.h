@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Fonts.h"
+
 #include <QRect>
 #include <QSizeF>
 
@@ -13,7 +15,7 @@ namespace platform {
 int twipsToPixels(int twips, const QWidget* widget = nullptr);
 QRect twipsRect(int left, int top, int width, int height, const QWidget* widget = nullptr);
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
-QFont scaledFont(const QWidget* widget, double points, bool bold = false);
+QFont scaledFont(const QWidget* widget, double points, Weight weight = Weight::Normal);
 
 // The windows that cover the screen are laid out for an 800 x 600 screen (12000 x 9000 twips).
 // Their layout and fonts grow uniformly with a larger screen: by the smaller of the two ratios

@@ -74,19 +74,20 @@ bool Frm_Setting::event(QEvent* e)
 
 void Frm_Setting::setUpPanel()
 {
-    const int panel = ctx.state.SettingsPanel;
+    using store::SettingsPage;
+    const SettingsPage panel = ctx.state.SettingsPanel;
     switch (panel) {
-    case 1:
-    case 2:
-    case 3:
+    case SettingsPage::AddUser:
+    case SettingsPage::DeleteUser:
+    case SettingsPage::UserRights:
         Pic1->hide();
         Pic2->hide();
         SST2->show();
-        SST2->setUp(panel - 1);
+        SST2->setUp(static_cast<int>(panel) - static_cast<int>(SettingsPage::AddUser));
         setWindowTitle(QStringLiteral("高级用户设置"));
         fitTo(SST2, 4575, 3015);
         break;
-    case 4:
+    case SettingsPage::Password:
         setWindowTitle(QStringLiteral("密码修改"));
         Pic1->setUp();
         fitTo(Pic1, 5175, 1935);
@@ -94,7 +95,7 @@ void Frm_Setting::setUpPanel()
         Pic2->hide();
         Pic1->show();
         break;
-    case 5:
+    case SettingsPage::Find:
         setWindowTitle(QStringLiteral("记录查询"));
         Pic2->setUp();
         fitTo(Pic2, 6375, 3015);
@@ -102,7 +103,7 @@ void Frm_Setting::setUpPanel()
         Pic1->hide();
         Pic2->show();
         break;
-    default:
+    case SettingsPage::None:
         break;
     }
 }

@@ -14,6 +14,17 @@
 
 namespace store {
 
+// The page the settings window shows when it is opened from the editor's menus: the three account
+// tasks, the password change and the find/replace panel.
+enum class SettingsPage : qint32 {
+    None = 0,
+    AddUser = 1,
+    DeleteUser = 2,
+    UserRights = 3,
+    Password = 4,
+    Find = 5
+};
+
 // Process-wide settings taken from the command line and the environment.
 struct Settings
 {
@@ -102,7 +113,7 @@ struct SharedState
     // position in rsUsers is LoginIndex + 1) and the list text. Set on every successful login.
     qint32 LoginIndex = -1;
     QString LoginName;
-    qint32 SettingsPanel = 0;
+    SettingsPage SettingsPanel = SettingsPage::None;
     qint32 TotalScore = 0;
 
     // The answer journal of an exam sitting, from the assembly of the paper until its result is

@@ -174,24 +174,24 @@ private slots:
     void settingsMenusSetPanel_data()
     {
         QTest::addColumn<QString>("menu");
-        QTest::addColumn<int>("panel");
-        QTest::newRow("增加用户") << "MnuAddUser" << 1;
-        QTest::newRow("删除用户") << "MnuDelUser" << 2;
-        QTest::newRow("修改用户权限") << "MnuUserF" << 3;
-        QTest::newRow("密码修改") << "MnuPWDModify" << 4;
-        QTest::newRow("查找/替换") << "MnuQuery" << 5;
+        QTest::addColumn<store::SettingsPage>("panel");
+        QTest::newRow("增加用户") << "MnuAddUser" << store::SettingsPage::AddUser;
+        QTest::newRow("删除用户") << "MnuDelUser" << store::SettingsPage::DeleteUser;
+        QTest::newRow("修改用户权限") << "MnuUserF" << store::SettingsPage::UserRights;
+        QTest::newRow("密码修改") << "MnuPWDModify" << store::SettingsPage::Password;
+        QTest::newRow("查找/替换") << "MnuQuery" << store::SettingsPage::Find;
     }
     void settingsMenusSetPanel()
     {
         QFETCH(QString, menu);
-        QFETCH(int, panel);
+        QFETCH(store::SettingsPage, panel);
         Session s;
         s.a.trigger(menu);
         QCOMPARE(s.h.state.SettingsPanel, panel);
-        s.h.state.SettingsPanel = 0;
-        if (panel == 5) {
+        s.h.state.SettingsPanel = store::SettingsPage::None;
+        if (panel == store::SettingsPage::Find) {
             s.a.click("Frm_Edit", "CmdQuery");
-            QCOMPARE(s.h.state.SettingsPanel, 5);
+            QCOMPARE(s.h.state.SettingsPanel, store::SettingsPage::Find);
         }
     }
 

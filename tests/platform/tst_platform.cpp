@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(platform::layoutScale(child), 2.0);
         QCOMPARE(platform::twipsToPixels(1440, child), 2 * dpi);
         QCOMPARE(platform::twipsToPixels(1440, &plain), dpi);
-        QCOMPARE(platform::scaledFont(child, 12, true).pointSizeF(), 24.0);
-        QVERIFY(platform::scaledFont(child, 12, true).bold());
+        QCOMPARE(platform::scaledFont(child, 12, platform::Weight::Bold).pointSizeF(), 24.0);
+        QVERIFY(platform::scaledFont(child, 12, platform::Weight::Bold).bold());
         QCOMPARE(platform::scaledFont(&plain, 10.8).pointSizeF(), 10.8);
 
         platform::scaleToScreen(&scaled, 1.0); // 1 turns the scaling off
