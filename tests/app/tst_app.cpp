@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QProcessEnvironment>
-#include <QtTest>
+#include <QTest>
 
 class TestApp : public QObject
 {

@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using platform::Buttons;
 using platform::Icon;

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "paper/OptionMasks.h"
 #include "paper/QuestionIds.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPaper : public QObject
 {

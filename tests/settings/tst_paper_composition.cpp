@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using platform::Answer;
 using platform::Buttons;

@@ -1,6 +1,6 @@
-#include "../admin/AdminFixture.h"
-#include "../candidate/CandidateFixture.h"
+#include "AdminFixture.h"
 #include "BankTool.h"
+#include "CandidateFixture.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
 #include "store/BankSchema.h"
@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <zip.h>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ToolError.h"
 #include "paper/QuestionIds.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
