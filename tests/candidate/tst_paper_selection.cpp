@@ -17,7 +17,7 @@ void openPaperSelection(TestHarness& h, const QString& number = "2024001",
 {
     h.windows.show("Frm_Start");
     if (h.state.paperConfig.LxKs)
-        logIn(h, number, name);
+        logInConfirmed(h, number, name);
     h.dialogs.clear();
 }
 

@@ -459,6 +459,7 @@ private slots:
         SettingsWindow s(h, "admin", "secret");
         s.open("MnuAddUser");
         s.edit("TxtName")->setText(name);
+        h.dialogs.queueAnswer(Answer::Ok);
         h.dialogs.queueInput(first);
         h.dialogs.queueInput(second);
         s.click("CmdAddUser");
