@@ -1,6 +1,8 @@
 #include "KeyboardFeed.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
@@ -36,6 +38,37 @@ bool focusIs(const QString& name)
 {
     const QWidget* w = QApplication::focusWidget();
     return w && (w->objectName() == name || w->accessibleName() == name);
+}
+
+// The object name of a widget (its class when it has none), for a report; "-" for none.
+QString describe(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("-");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// Qt makes an exclusive option group one tab stop, entered at whichever option it picks. Once Tab
+// has brought the focus into the group of the option named, the focus moves to that option, as
+// the arrow keys move it inside a group (without selecting it: that is the script's Space).
+bool focusIntoGroup(const QString& name)
+{
+    auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    QWidget* window = activeWindow();
+    if (!focus || !window)
+        return false;
+    auto* target = window->findChild<QAbstractButton*>(name);
+    if (!target || target == focus || !target->isVisible() || !target->isEnabled())
+        return false;
+    const bool sameGroup = focus->group()
+                               ? focus->group() == target->group() && focus->group()->exclusive()
+                               : focus->autoExclusive() && target->autoExclusive() &&
+                                     focus->parent() == target->parent();
+    if (!sameGroup)
+        return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 QWidget* keyboardTarget()
@@ -108,8 +141,10 @@ void KeyboardFeed::next()
         m_pace->start(kPollMs);
         return;
     case Step::GaveUp:
-        qWarning("键盘输入：“%s”未能做到（等了 %d 毫秒），其后的输入不再执行", qPrintable(line),
-                 int(m_waiting.elapsed()));
+        qWarning(
+            "键盘输入：“%s”未能做到（等了 %d 毫秒；活动窗口 %s，焦点在 %s），其后的输入不再执行",
+            qPrintable(line), int(m_waiting.elapsed()), qPrintable(describe(activeWindow())),
+            qPrintable(describe(QApplication::focusWidget())));
         m_stopped = true;
         m_lines.clear();
         if (m_notifier)
@@ -141,8 +176,10 @@ KeyboardFeed::Step KeyboardFeed::step(const QString& line)
     }
     if (!m_waiting.isValid())
         m_waiting.start();
-    const bool reached =
-        command == QStringLiteral("waitfor") ? activeWindowIs(name) : focusIs(name);
+    const bool reached = command == QStringLiteral("waitfor")
+                             ? activeWindowIs(name)
+                             : focusIs(name) || (command == QStringLiteral("tabto") &&
+                                                 focusIntoGroup(name) && focusIs(name));
     if (reached)
         return Step::Done;
     if (m_waiting.elapsed() > kWaitLimitMs || m_tabs >= kMaxTabs)

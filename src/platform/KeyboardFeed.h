@@ -22,7 +22,8 @@ namespace platform {
 //                the program's message boxes are named MessageBox, its input boxes InputBox
 //   waitfocus NAME  wait until the widget with the keyboard focus has the object name or
 //                accessible name NAME
-//   tabto NAME   press Tab, one key at a time, until that widget has the focus
+//   tabto NAME   press Tab, one key at a time, until that widget has the focus; an option of an
+//                exclusive group, which Qt makes one tab stop, once Tab is in its group
 // A wait or tabto that does not come true within kWaitLimitMs (or 64 Tab presses) is reported on
 // standard error and the rest of the input is dropped, so a script never types into the wrong
 // window. Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.

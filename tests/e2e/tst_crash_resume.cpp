@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,10 +93,8 @@ QList<QStringList> resultRows(const QString& path)
 // Every step waits for its window or control by name, so the script holds however long a window
 // takes to come up and wherever a control sits in the tab order.
 const QStringList kLogin = {
-    QStringLiteral("waitfor Frm_Start"),
-    QStringLiteral("waitfocus Text1"),
-    QStringLiteral("type ") + kNumber,
-    QStringLiteral("tabto Text2"),
+    QStringLiteral("waitfor Frm_Start"),  QStringLiteral("waitfocus Text1"),
+    QStringLiteral("type ") + kNumber,    QStringLiteral("tabto Text2"),
     QStringLiteral("type ") + kName,
     QStringLiteral("key Return"), // 登录
     QStringLiteral("waitfor MessageBox"),
@@ -104,6 +103,21 @@ const QStringList kLogin = {
 
 // Generous: the instrumented build starts and answers far slower than the Release one.
 constexpr int kRunTimeoutMs = 120000;
+
+// Polls until done() holds or ms of wall time have passed. Each poll opens the encrypted journal,
+// which takes a good part of a second on a loaded machine, so the time is measured, not counted
+// in polls as QTRY_VERIFY does.
+template <class Done> bool waitUntil(Done done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(200);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -156,20 +170,15 @@ private slots:
                 "waitfor Frm_Exam",
                 "key Return", // 进入考试
                 "waitfor Frm_Basic",
-                // Question 1 (single choice): B, marked. Arrow keys in an option group select the
-                // next option once one is selected.
-                "tabto OptA_0",
+                // Question 1 (single choice): B, marked.
+                "tabto OptA_1",
                 "key Space",
-                "key Up",
-                "key Down",
                 "key Alt+M",
                 // Question 2 (single choice): A, wrong.
                 "key Alt+N",
                 "waitfocus CmdNext",
                 "tabto OptA_0",
                 "key Space",
-                "key Up",
-                "key Up",
                 // Question 3 (multiple choice): A and C ticked, the question not yet left.
                 "key Alt+N",
                 "waitfocus CmdNext",
@@ -178,13 +187,13 @@ private slots:
                 "tabto ChkA_2",
                 "key Space",
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
+            QVERIFY(waitUntil(
                 [&] {
                     const auto j = journalNow(journalFile);
                     return j && j->currentQuestion == 3 && j->questions.size() == 5 &&
                            j->questions[2].choiceMask == 5;
-                }(),
-                kRunTimeoutMs);
+                },
+                kRunTimeoutMs));
             const auto before = journalNow(journalFile);
             QVERIFY(before);
             QCOMPARE(before->questions[0].choiceMask, quint8(2));
@@ -215,23 +224,21 @@ private slots:
                 // Back on question 3 with A and C ticked: on to question 4, 错误.
                 "key Alt+N",
                 "waitfocus CmdNext",
-                "tabto OptJA_0",
+                "tabto OptJA_1",
                 "key Space",
-                "key Left",
-                "key Right",
                 // Question 5 (fill-in): typed.
                 "key Alt+N",
                 "waitfocus CmdNext",
                 "tabto TCtext",
                 "type 答案",
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
+            QVERIFY(waitUntil(
                 [&] {
                     const auto j = journalNow(journalFile);
                     return j && j->currentQuestion == 5 &&
                            j->questions[4].fillAnswer == QStringLiteral("答案");
-                }(),
-                kRunTimeoutMs);
+                },
+                kRunTimeoutMs));
             const auto resumed = journalNow(journalFile);
             QVERIFY(resumed);
             QList<qint32> paperAfter;
