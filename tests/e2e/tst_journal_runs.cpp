@@ -211,7 +211,10 @@ void sitUpTo(Program& p, int last)
         case TypeFillIn:
             p.next();
             p.typeFillIn(QStringLiteral(" 答案1"));
-            QTest::qWait(700);
+            // Written half a second after the last key: wait for it to be in the journal.
+            QTRY_VERIFY_WITH_TIMEOUT(p.journal() && p.journal()->questions[4].fillAnswer ==
+                                                        QStringLiteral(" 答案1"),
+                                     20000);
             break;
         case InAnswerSheet:
             p.toSheet();
