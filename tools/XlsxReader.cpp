@@ -219,14 +219,14 @@ SheetRows readSheet(const QString& path, int index)
             }
             if (type == QLatin1String("s")) {
                 bool ok = false;
-                const int index = value.toInt(&ok);
-                if (!ok || index < 0 || index >= strings.size())
+                const int stringIndex = value.toInt(&ok);
+                if (!ok || stringIndex < 0 || stringIndex >= strings.size())
                     throw store::StoreError(
                         base::Error::Kind::BadInput,
                         QStringLiteral("XLSX 文件“%1”第 %2 行引用了不存在的共享字符串。")
                             .arg(path)
                             .arg(row.line));
-                value = strings[index];
+                value = strings[stringIndex];
             }
             while (row.cells.size() <= column)
                 row.cells << QString();

@@ -17,6 +17,7 @@ QString Dialogs::titleOrDefault(const QString& title)
 Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox")); // found by name in automated runs
     box.setWindowTitle(titleOrDefault(title));
     box.setTextFormat(Qt::PlainText); // typed texts quoted in a message are never markup
     box.setText(toScreen(text));
@@ -62,13 +63,15 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
                                             const QString& initial, bool password)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), titleOrDefault(title), toScreen(prompt),
-                              password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
+    box.setWindowTitle(titleOrDefault(title));
+    box.setLabelText(toScreen(prompt));
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(initial);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "KeyboardFeed.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
@@ -16,6 +18,58 @@ namespace platform {
 namespace {
 
 constexpr int kPauseMs = 150;
+constexpr int kPollMs = 50;
+constexpr int kMaxTabs = 64;
+
+QWidget* activeWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+bool activeWindowIs(const QString& name)
+{
+    const QWidget* w = activeWindow();
+    return w && (w->windowTitle() == name || w->objectName() == name);
+}
+
+bool focusIs(const QString& name)
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w && (w->objectName() == name || w->accessibleName() == name);
+}
+
+// The object name of a widget (its class when it has none), for a report; "-" for none.
+QString describe(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("-");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// Qt makes an exclusive option group one tab stop, entered at whichever option it picks. Once Tab
+// has brought the focus into the group of the option named, the focus moves to that option, as
+// the arrow keys move it inside a group (without selecting it: that is the script's Space).
+bool focusIntoGroup(const QString& name)
+{
+    auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    QWidget* window = activeWindow();
+    if (!focus || !window)
+        return false;
+    auto* target = window->findChild<QAbstractButton*>(name);
+    if (!target || target == focus || !target->isVisible() || !target->isEnabled())
+        return false;
+    const bool sameGroup = focus->group()
+                               ? focus->group() == target->group() && focus->group()->exclusive()
+                               : focus->autoExclusive() && target->autoExclusive() &&
+                                     focus->parent() == target->parent();
+    if (!sameGroup)
+        return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
+}
 
 QWidget* keyboardTarget()
 {
@@ -62,7 +116,7 @@ void KeyboardFeed::readInput()
 #ifdef Q_OS_UNIX
     char chunk[4096];
     const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got <= 0) {
+    if (got <= 0 || m_stopped) {
         m_notifier->setEnabled(false); // end of input
         return;
     }
@@ -78,16 +132,63 @@ void KeyboardFeed::readInput()
 
 void KeyboardFeed::next()
 {
-    if (m_lines.isEmpty())
+    if (m_lines.isEmpty() || m_stopped)
         return;
-    const QString line = m_lines.takeFirst();
+    const QString line = m_lines.first();
     int pause = kPauseMs;
+    switch (step(line)) {
+    case Step::Again:
+        m_pace->start(kPollMs);
+        return;
+    case Step::GaveUp:
+        qWarning(
+            "键盘输入：“%s”未能做到（等了 %d 毫秒；活动窗口 %s，焦点在 %s），其后的输入不再执行",
+            qPrintable(line), int(m_waiting.elapsed()), qPrintable(describe(activeWindow())),
+            qPrintable(describe(QApplication::focusWidget())));
+        m_stopped = true;
+        m_lines.clear();
+        if (m_notifier)
+            m_notifier->setEnabled(false);
+        return;
+    case Step::Done:
+        break;
+    }
+    m_lines.removeFirst();
+    m_waiting.invalidate();
+    m_tabs = 0;
     if (line.startsWith(QStringLiteral("wait ")))
         pause = qMax(0, line.mid(5).trimmed().toInt());
-    else
-        perform(line);
     if (!m_lines.isEmpty())
         m_pace->start(pause);
+}
+
+KeyboardFeed::Step KeyboardFeed::step(const QString& line)
+{
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString command = line.left(space);
+    const QString name = space < 0 ? QString() : line.mid(space + 1).trimmed();
+    const bool waits = command == QStringLiteral("waitfor") ||
+                       command == QStringLiteral("waitfocus") || command == QStringLiteral("tabto");
+    if (!waits) {
+        if (command != QStringLiteral("wait"))
+            perform(line);
+        return Step::Done;
+    }
+    if (!m_waiting.isValid())
+        m_waiting.start();
+    const bool reached = command == QStringLiteral("waitfor")
+                             ? activeWindowIs(name)
+                             : focusIs(name) || (command == QStringLiteral("tabto") &&
+                                                 focusIntoGroup(name) && focusIs(name));
+    if (reached)
+        return Step::Done;
+    if (m_waiting.elapsed() > kWaitLimitMs || m_tabs >= kMaxTabs)
+        return Step::GaveUp;
+    if (command == QStringLiteral("tabto")) {
+        postKey(Qt::Key_Tab, Qt::NoModifier, QString());
+        ++m_tabs;
+    }
+    return Step::Again;
 }
 
 void KeyboardFeed::perform(const QString& line)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -17,7 +18,15 @@ namespace platform {
 //   key KEYS     one key combination in Qt's portable text form: Return, Escape, Space, Tab,
 //                Alt+N, Down, ...
 //   wait MS      a pause of MS milliseconds
-// Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.
+//   waitfor NAME wait until the active window (or modal box) has the title or object name NAME;
+//                the program's message boxes are named MessageBox, its input boxes InputBox
+//   waitfocus NAME  wait until the widget with the keyboard focus has the object name or
+//                accessible name NAME
+//   tabto NAME   press Tab, one key at a time, until that widget has the focus; an option of an
+//                exclusive group, which Qt makes one tab stop, once Tab is in its group
+// A wait or tabto that does not come true within kWaitLimitMs (or 64 Tab presses) is reported on
+// standard error and the rest of the input is dropped, so a script never types into the wrong
+// window. Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.
 class KeyboardFeed : public QObject
 {
     Q_OBJECT
@@ -31,7 +40,11 @@ public:
     // Carries out one command line at once (used by start(), open to tests).
     static void perform(const QString& line);
 
+    static constexpr int kWaitLimitMs = 60000;
+
 private:
+    enum class Step { Done, Again, GaveUp };
+    Step step(const QString& line);
     void readInput();
     void next();
 
@@ -39,6 +52,9 @@ private:
     QTimer* m_pace = nullptr;
     QByteArray m_buffer;
     QStringList m_lines;
+    QElapsedTimer m_waiting; // since the current waitfor, waitfocus or tabto line began
+    int m_tabs = 0;          // Tab presses of the current tabto line
+    bool m_stopped = false;  // a wait gave up: the rest of the input is dropped
 };
 
 } // namespace platform

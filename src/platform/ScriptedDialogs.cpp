@@ -8,7 +8,17 @@ Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, I
     boxes.append({text, titleOrDefault(title), icon, buttons, false, false});
     if (!answers.isEmpty())
         return answers.dequeue();
-    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        unscripted << QStringLiteral("unscripted Yes/No box: ") + text;
+        return Answer::No;
+    case Buttons::OkCancel:
+        unscripted << QStringLiteral("unscripted OK/Cancel box: ") + text;
+        return Answer::Cancel;
+    }
+    return Answer::Cancel;
 }
 
 std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const QString& title,
@@ -17,7 +27,19 @@ std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const Q
     boxes.append({prompt, titleOrDefault(title), Icon::None, Buttons::OkCancel, true, password});
     if (!inputs.isEmpty())
         return inputs.dequeue();
+    unscripted << QStringLiteral("unscripted input box: ") + prompt;
     return std::nullopt;
+}
+
+QStringList ScriptedDialogs::faults() const
+{
+    QStringList all = unscripted;
+    if (!answers.isEmpty())
+        all << QStringLiteral("%1 scripted answer(s) left for boxes never shown")
+                   .arg(answers.size());
+    if (!inputs.isEmpty())
+        all << QStringLiteral("%1 scripted input(s) left for boxes never shown").arg(inputs.size());
+    return all;
 }
 
 } // namespace platform

@@ -4,11 +4,15 @@
 
 #include <QList>
 #include <QQueue>
+#include <QStringList>
 
 namespace platform {
 
-// Test double: records every box and answers from queues. When the queue is empty a message
-// box gets its affirmative answer (Yes or OK) and an input box is cancelled.
+// Test double: records every box and answers from queues. It is strict: a box that asks
+// something (Yes/No, OK/Cancel, an input box) while its queue is empty was not expected by the
+// test; it is refused (No, Cancel, no text) and listed by faults(), which the test harness turns
+// into a failed test. So is an answer still queued at the end, for a box that never came. A box
+// with only an OK button asks nothing: it is answered OK and read back from boxes.
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -30,9 +34,13 @@ public:
     const Box& last() const { return boxes.last(); }
     void clear() { boxes.clear(); }
 
+    // Boxes shown without a scripted answer and answers left unused, one line each.
+    QStringList faults() const;
+
     QList<Box> boxes;
     QQueue<Answer> answers;
     QQueue<std::optional<QString>> inputs;
+    QStringList unscripted;
 
 protected:
     Answer showMessage(const QString& text, const QString& title, Icon icon,

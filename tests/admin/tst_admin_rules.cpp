@@ -12,7 +12,7 @@
 #include "store/StoreError.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

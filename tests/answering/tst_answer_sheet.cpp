@@ -13,9 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QtTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "answering/QuestionTexts.h"
 #include "store/SharedState.h"
 
-#include <QtTest>
+#include <QTest>
 
 using QuestionTexts::KeyIndent;
 

@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 
 namespace {

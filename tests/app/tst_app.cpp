@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 class TestApp : public QObject
 {

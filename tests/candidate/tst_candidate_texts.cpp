@@ -2,7 +2,7 @@
 #include "candidate/CandidateTexts.h"
 #include "store/SharedState.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace CandidateTexts;
 

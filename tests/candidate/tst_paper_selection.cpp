@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using platform::Answer;
 using platform::Buttons;
@@ -17,7 +17,7 @@ void openPaperSelection(TestHarness& h, const QString& number = "2024001",
 {
     h.windows.show("Frm_Start");
     if (h.state.paperConfig.LxKs)
-        logIn(h, number, name);
+        logInConfirmed(h, number, name);
     h.dialogs.clear();
 }
 

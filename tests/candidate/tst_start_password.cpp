@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using platform::Buttons;
 using platform::Icon;
@@ -15,9 +15,8 @@ void openStartPassword(TestHarness& h, int item, const QString& number = "202400
                        const QString& name = "张三")
 {
     h.windows.show("Frm_Start");
-    logIn(h, number, name);
-    h.control<QComboBox>("Frm_Index", "CboChoose")->setCurrentIndex(item);
-    h.control<QPushButton>("Frm_Index", "CmdEnter")->click();
+    logInConfirmed(h, number, name);
+    choosePaper(h, item);
     h.dialogs.clear();
 }
 
@@ -171,7 +170,7 @@ private slots:
         QVERIFY(h.dialogs.boxes.isEmpty());
 
         // The new login goes on to a fresh paper selection.
-        logIn(h, "2024002", "王五");
+        logInConfirmed(h, "2024002", "王五");
         QCOMPARE(h.state.candidate.StudentName, QString("王五"));
         QVERIFY(h.windows.find("Frm_Index")->isVisible());
     }

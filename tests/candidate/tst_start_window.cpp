@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using platform::Answer;
 using platform::Buttons;

@@ -8,9 +8,10 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -89,12 +90,34 @@ QList<QStringList> resultRows(const QString& path)
     return rows;
 }
 
+// Every step waits for its window or control by name, so the script holds however long a window
+// takes to come up and wherever a control sits in the tab order.
 const QStringList kLogin = {
-    QStringLiteral("type ") + kNumber, QStringLiteral("key Tab"), QStringLiteral("type ") + kName,
+    QStringLiteral("waitfor Frm_Start"),  QStringLiteral("waitfocus Text1"),
+    QStringLiteral("type ") + kNumber,    QStringLiteral("tabto Text2"),
+    QStringLiteral("type ") + kName,
     QStringLiteral("key Return"), // 登录
-    QStringLiteral("key Return"), // 是: the number and name are right
-    QStringLiteral("wait 300"),
+    QStringLiteral("waitfor MessageBox"),
+    QStringLiteral("key Return"), // 是: number and name are right
 };
+
+// Generous: the instrumented build starts and answers far slower than the Release one.
+constexpr int kRunTimeoutMs = 120000;
+
+// Polls until done() holds or ms of wall time have passed. Each poll opens the encrypted journal,
+// which takes a good part of a second on a loaded machine, so the time is measured, not counted
+// in polls as QTRY_VERIFY does.
+template <class Done> bool waitUntil(Done done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(200);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -132,53 +155,45 @@ private slots:
             QVERIFY(run.started());
             run.keys(kLogin);
             run.keys({
+                "waitfor Frm_Index",
+                "tabto CboChoose",
                 "key Down",
                 "key Down",
                 "key Down", // 随机组卷
                 "key Return",
-                "key Return",
-                "wait 300",
+                "waitfor MessageBox",
+                "key Return", // 是: this paper
+                "waitfor Frm_mima",
+                "waitfocus Text1",
                 "type kaishi",
-                "key Return",
-                "wait 300", // start password
-                "key Return",
-                "wait 300", // 进入考试
-                // Question 1 (single choice): B, marked. The question text takes the focus first;
-                // arrow keys in an option group select the next option once one is selected.
-                "key Tab",
-                "key Tab",
+                "key Return", // the proctor's start password
+                "waitfor Frm_Exam",
+                "key Return", // 进入考试
+                "waitfor Frm_Basic",
+                // Question 1 (single choice): B, marked.
+                "tabto OptA_1",
                 "key Space",
-                "key Up",
-                "key Down",
                 "key Alt+M",
-                // Question 2 (single choice): A, wrong. From 下一题 the tab order runs through
-                // 查看, the question text and the mark box into the options.
+                // Question 2 (single choice): A, wrong.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
+                "waitfocus CmdNext",
+                "tabto OptA_0",
                 "key Space",
-                "key Up",
-                "key Up",
                 // Question 3 (multiple choice): A and C ticked, the question not yet left.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
+                "waitfocus CmdNext",
+                "tabto ChkA_0",
                 "key Space",
-                "key Tab",
-                "key Tab",
+                "tabto ChkA_2",
                 "key Space",
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
+            QVERIFY(waitUntil(
                 [&] {
                     const auto j = journalNow(journalFile);
                     return j && j->currentQuestion == 3 && j->questions.size() == 5 &&
                            j->questions[2].choiceMask == 5;
-                }(),
-                30000);
+                },
+                kRunTimeoutMs));
             const auto before = journalNow(journalFile);
             QVERIFY(before);
             QCOMPARE(before->questions[0].choiceMask, quint8(2));
@@ -197,37 +212,33 @@ private slots:
             QVERIFY(run.started());
             run.keys(kLogin);
             run.keys({
-                "key Return",
-                "wait 300", // 是: continue the sitting
+                "waitfor MessageBox",
+                "key Return", // 是: continue the sitting
+                "waitfor Frm_mima",
+                "waitfocus Text1",
                 "type kaishi",
-                "key Return",
-                "wait 300", // the proctor's start password again
-                "key Return",
-                "wait 300", // 继续考试
+                "key Return", // the proctor's start password again
+                "waitfor Frm_Exam",
+                "key Return", // 继续考试
+                "waitfor Frm_Basic",
                 // Back on question 3 with A and C ticked: on to question 4, 错误.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
+                "waitfocus CmdNext",
+                "tabto OptJA_1",
                 "key Space",
-                "key Left",
-                "key Right",
                 // Question 5 (fill-in): typed.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
+                "waitfocus CmdNext",
+                "tabto TCtext",
                 "type 答案",
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
+            QVERIFY(waitUntil(
                 [&] {
                     const auto j = journalNow(journalFile);
                     return j && j->currentQuestion == 5 &&
                            j->questions[4].fillAnswer == QStringLiteral("答案");
-                }(),
-                30000);
+                },
+                kRunTimeoutMs));
             const auto resumed = journalNow(journalFile);
             QVERIFY(resumed);
             QList<qint32> paperAfter;
@@ -237,12 +248,12 @@ private slots:
             QCOMPARE(resumed->questions[2].choiceMask, quint8(5));
             QCOMPARE(resumed->questions[3].choiceMask, quint8(2));
             run.keys({
-                "key Tab", "key Tab", "key Tab", "key Space", "wait 300", // 查看
-                "key Tab", "key Space", "wait 300",                       // 退出
-                "key Tab", "key Space", "wait 300",                       // 结束考试
-                "key Return",                                             // 是
+                "tabto CmdOver", "key Space",                      // 查看
+                "waitfor Frm_Answer", "tabto CmdEsc", "key Space", // 退出
+                "waitfor Frm_Exam", "tabto CmdEsc", "key Space",   // 结束考试
+                "waitfor MessageBox", "key Return",                // 是
             });
-            QVERIFY(run.ended(30000));
+            QVERIFY(run.ended(kRunTimeoutMs));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);
             QCOMPARE(run.exitCode(), 0);
         }

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -49,7 +49,7 @@ void typeInto(QWidget* edit, const QString& text)
 class Sitter
 {
 public:
-    explicit Sitter(TestHarness& h) : h(h) {}
+    explicit Sitter(TestHarness& harness) : h(harness) {}
 
     // By keyboard, a push button is reached with Tab and pressed with Enter; an option or a check
     // box is given the focus and pressed with Space.

@@ -144,12 +144,14 @@ private slots:
         QApplication::setActiveWindow(h.windows.find("Frm_Start"));
         retype(h.control<QLineEdit>("Frm_Start", "Text1"), "2024007");
         retype(h.control<QLineEdit>("Frm_Start", "Text2"), "王五");
+        h.dialogs.queueAnswer(platform::Answer::Yes); // the number and name are right
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto* papers = h.control<QComboBox>("Frm_Index", "CboChoose");
         QVERIFY(papers);
         QVERIFY(platform::caption(h.control<QLabel>("Frm_Index", "LblTip"))
                     .contains(" 每套含：单选题10道，每道2分；多选题 5道，每道3分；"));
         papers->setCurrentIndex(papers->count() - 1); // the random paper
+        h.dialogs.queueAnswer(platform::Answer::Yes); // it is the paper meant
         a.click("Frm_Index", "CmdEnter");
         auto* startPassword = h.control<QLineEdit>("Frm_mima", "Text1");
         QVERIFY(startPassword);

@@ -1,7 +1,7 @@
 // An administrator's run through the real windows, by keyboard where the windows allow it: the
 // program started for administration, a login, an edited question and a deleted one, back to the
 // start window; then a candidate's paper shows the changed bank.
-#include "../admin/AdminFixture.h"
+#include "AdminFixture.h"
 #include "platform/ScreenText.h"
 
 #include <QLabel>

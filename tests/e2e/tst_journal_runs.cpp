@@ -15,8 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -102,12 +102,16 @@ public:
         QTest::keyClick(control<QWidget>(window, name), key, modifiers);
     }
 
-    void login()
+    // Confirms the number and name; with a journal left behind, answers resume to the question
+    // whether to go on with that sitting.
+    void login(std::optional<Answer> resume = std::nullopt)
     {
         h.windows.show(QStringLiteral("Frm_Start"));
         typeInto(control<QLineEdit>("Frm_Start", "Text1"), kNo);
         typeInto(control<QLineEdit>("Frm_Start", "Text2"), kName);
         h.dialogs.queueAnswer(Answer::Yes);
+        if (resume)
+            h.dialogs.queueAnswer(*resume);
         key("Frm_Start", "Text2", Qt::Key_Return);
     }
     void choosePaper(int listIndex)
@@ -207,7 +211,10 @@ void sitUpTo(Program& p, int last)
         case TypeFillIn:
             p.next();
             p.typeFillIn(QStringLiteral(" 答案1"));
-            QTest::qWait(700);
+            // Written half a second after the last key: wait for it to be in the journal.
+            QTRY_VERIFY_WITH_TIMEOUT(p.journal() && p.journal()->questions[4].fillAnswer ==
+                                                        QStringLiteral(" 答案1"),
+                                     20000);
             break;
         case InAnswerSheet:
             p.toSheet();
@@ -271,9 +278,7 @@ private slots:
 
         Program again(journalBank(), folder);
         again.h.clock.set(QDateTime(QDate(2026, 6, 1), QTime(9, 20, 0)));
-        again.h.dialogs.queueAnswer(Answer::Yes); // the number and name are right
-        again.h.dialogs.queueAnswer(Answer::Yes); // continue the sitting
-        again.login();
+        again.login(Answer::Yes); // continue the sitting
         const auto& box = again.h.dialogs.boxes.last();
         QCOMPARE(box.title, QStringLiteral("继续考试"));
         QCOMPARE(box.text, QStringLiteral("你有一场没有完成的考试：第1套试卷，已经答了 %1 题"
@@ -359,9 +364,7 @@ private slots:
             return st.step() ? st.column(0).toString() : QString();
         };
         const QString drawn = choosen();
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.login();
+        again.login(Answer::Yes);
         QVERIFY(again.h.dialogs.boxes.last().text.contains(QStringLiteral("随机组卷")));
         again.startPassword();
         QCOMPARE(again.h.state.QuestionIds, ids);
@@ -387,9 +390,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.h.dialogs.queueAnswer(Answer::No);
-        again.login();
+        again.login(Answer::No);
         QVERIFY(again.visible("Frm_Start"));
         QCOMPARE(again.control<QLineEdit>("Frm_Start", "Text1")->text(), QString());
         QCOMPARE(again.control<QLineEdit>("Frm_Start", "Text2")->text(), QString());
@@ -436,7 +437,6 @@ private slots:
             QVERIFY(store::RecordResult(row, p.h.state.settings));
 
         Program again(journalBank(), folder);
-        again.h.dialogs.queueAnswer(Answer::Yes);
         again.login();
         QCOMPARE(again.h.dialogs.boxes.last().text,
                  QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")

@@ -1,7 +1,7 @@
 #include "ExamFixture.h"
 #include "exam/PaperAssembly.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <random>
 #include <sqlcipher/sqlite3.h>

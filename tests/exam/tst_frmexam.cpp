@@ -13,8 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
@@ -306,7 +306,9 @@ private slots:
         f.close();
         s.settings.resultsDir = blocker + QStringLiteral("/考试结果");
 
+        run.h.dialogs.queueAnswer(platform::Answer::Yes);
         control<QPushButton>(w, "CmdEsc")->click();
+        QCOMPARE(run.h.dialogs.boxes.size(), 2); // the question, then the error
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.icon, platform::Icon::Error);
         QCOMPARE(box.buttons, platform::Buttons::Ok);
@@ -320,6 +322,7 @@ private slots:
         QCOMPARE(s.ChoiceMasks[0], quint8(1));
 
         s.settings.resultsDir = run.h.resultsDir();
+        run.h.dialogs.queueAnswer(platform::Answer::Yes);
         control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.storedRows().size(), 1);

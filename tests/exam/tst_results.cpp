@@ -6,7 +6,7 @@
 #include "store/StoreError.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "paper/PaperTotal.h"
 #include "paper/QuestionIds.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPaper : public QObject
 {

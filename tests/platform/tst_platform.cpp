@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(platform::NetworkAdapter)
 

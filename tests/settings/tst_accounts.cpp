@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using NameProblem = AccountBook::NameProblem;
 using Refusal = AccountBook::Refusal;

@@ -1,5 +1,6 @@
 // The paper composition window, opened by name as the question editor opens it, over a real
 // bank: what it shows, what it refuses, what it stores and where it goes afterwards.
+#include "CandidateFixture.h"
 #include "TestHarness.h"
 #include "platform/ScreenText.h"
 #include "platform/Twips.h"
@@ -13,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using platform::Answer;
 using platform::Buttons;
@@ -360,15 +361,12 @@ private slots:
         enterCounts(h, "12", "6", "3");
         confirm(h);
 
-        h.control<QLineEdit>("Frm_Start", "Text1")->setText("2024001");
-        h.control<QLineEdit>("Frm_Start", "Text2")->setText("张三");
-        h.control<QPushButton>("Frm_Start", "CmdStart")->click();
+        logInConfirmed(h, "2024001", "张三");
         auto* papers = h.control<QComboBox>("Frm_Index", "CboChoose");
         QVERIFY(papers);
         QVERIFY(platform::caption(h.control<QLabel>("Frm_Index", "LblTip"))
                     .contains(" 每套含：单选题12道，每道2分；多选题 6道，每道3分；"));
-        papers->setCurrentIndex(papers->count() - 1); // the random paper
-        h.control<QPushButton>("Frm_Index", "CmdEnter")->click();
+        choosePaper(h, papers->count() - 1); // the random paper
         h.control<QLineEdit>("Frm_mima", "Text1")->setText("kaishi");
         h.control<QPushButton>("Frm_mima", "Command1")->click();
         QVERIFY(h.windows.isLoaded("Frm_Exam"));

@@ -3,7 +3,7 @@
 #include "settings/GridSearch.h"
 #include "settings/PaperComposition.h"
 
-#include <QtTest>
+#include <QTest>
 
 using GridSearch::Cell;
 using GridSearch::Direction;

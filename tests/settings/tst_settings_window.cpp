@@ -57,7 +57,8 @@ QStringList namesOf(const QList<Account>& rows)
 class SettingsWindow
 {
 public:
-    SettingsWindow(TestHarness& h, const QString& account, const QString& password) : h(h), a(h)
+    SettingsWindow(TestHarness& harness, const QString& account, const QString& password)
+        : h(harness), a(harness)
     {
         a.start();
         a.loginAs(account, password);
@@ -459,6 +460,7 @@ private slots:
         SettingsWindow s(h, "admin", "secret");
         s.open("MnuAddUser");
         s.edit("TxtName")->setText(name);
+        h.dialogs.queueAnswer(Answer::Ok);
         h.dialogs.queueInput(first);
         h.dialogs.queueInput(second);
         s.click("CmdAddUser");

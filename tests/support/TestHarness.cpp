@@ -7,6 +7,7 @@
 #include "settings/SettingsWindows.h"
 
 #include <QDir>
+#include <QTest>
 
 TestHarness::TestHarness(const BankBuilder& bank)
 {
@@ -25,7 +26,20 @@ TestHarness::TestHarness(const BankBuilder& bank)
     registerAdminWindows(windows);
 }
 
-TestHarness::~TestHarness() = default;
+// A box the test did not script fails the test. The harness lives inside a test function, so the
+// failure is recorded for that function; one that outlives every test function ends the program.
+// A test that has failed already may well have left boxes and answers behind: nothing more is said.
+TestHarness::~TestHarness()
+{
+    const QStringList faults = dialogs.faults();
+    if (faults.isEmpty())
+        return;
+    const QByteArray text = faults.join(QStringLiteral("\n  ")).toUtf8();
+    if (!QTest::currentTestFunction())
+        qFatal("%s", text.constData());
+    else if (!QTest::currentTestFailed())
+        QTest::qFail(text.constData(), __FILE__, __LINE__);
+}
 
 QString TestHarness::programDir() const
 {

@@ -1,6 +1,6 @@
-#include "../admin/AdminFixture.h"
-#include "../candidate/CandidateFixture.h"
+#include "AdminFixture.h"
 #include "BankTool.h"
+#include "CandidateFixture.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
 #include "store/BankSchema.h"
@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <zip.h>
 
 namespace {
@@ -424,9 +424,8 @@ private slots:
                  QString("已设置新的考试开始密码。\n"));
 
         h.windows.show("Frm_Start");
-        logIn(h, "2024001", "张三");
-        h.control<QComboBox>("Frm_Index", "CboChoose")->setCurrentIndex(0);
-        h.control<QPushButton>("Frm_Index", "CmdEnter")->click();
+        logInConfirmed(h, "2024001", "张三");
+        choosePaper(h, 0);
         h.dialogs.clear();
         auto* entry = h.control<QLineEdit>("Frm_mima", "Text1");
         entry->setText("kaishi");

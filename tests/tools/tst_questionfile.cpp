@@ -3,7 +3,7 @@
 #include "paper/QuestionIds.h"
 #include "store/StoreError.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

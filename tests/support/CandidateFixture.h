@@ -7,6 +7,7 @@
 #include "platform/WindowStyle.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QLockFile>
@@ -68,4 +69,21 @@ inline void logIn(TestHarness& h, const QString& number, const QString& name)
     h.control<QLineEdit>(QStringLiteral("Frm_Start"), QStringLiteral("Text1"))->setText(number);
     h.control<QLineEdit>(QStringLiteral("Frm_Start"), QStringLiteral("Text2"))->setText(name);
     h.control<QPushButton>(QStringLiteral("Frm_Start"), QStringLiteral("CmdStart"))->click();
+}
+
+// Logs in as above and answers Yes to the question that asks the candidate to check both.
+inline void logInConfirmed(TestHarness& h, const QString& number, const QString& name)
+{
+    h.dialogs.queueAnswer(platform::Answer::Yes);
+    logIn(h, number, name);
+}
+
+// In the paper-selection window: picks the paper at list position item, clicks "确定" and answers
+// Yes to the question that asks whether it is the right paper.
+inline void choosePaper(TestHarness& h, int item)
+{
+    h.control<QComboBox>(QStringLiteral("Frm_Index"), QStringLiteral("CboChoose"))
+        ->setCurrentIndex(item);
+    h.dialogs.queueAnswer(platform::Answer::Yes);
+    h.control<QPushButton>(QStringLiteral("Frm_Index"), QStringLiteral("CmdEnter"))->click();
 }

@@ -10,7 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 // A bank for the administration: four accounts of the three levels and a few questions of every
 // type; question 10002 has NULL fields.
