@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "EngineError.h"
 #include "StoreError.h"
 
 #include <QFileInfo>
@@ -50,18 +51,37 @@ Connection::~Connection()
 
 void Connection::fail(const QString& what) const
 {
-    throw StoreError(QStringLiteral("数据库“%1”出错（%2）：%3")
-                         .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    fail(what, sqlite3_extended_errcode(m_db));
+}
+
+void Connection::fail(const QString& what, int engineCode) const
+{
+    throw StoreError(
+        engineError(engineCode, m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void Connection::execute(const QString& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw StoreError(QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
+        throw StoreError(engineError(rc, m_path, QString(), reason));
     }
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement& st = cached(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = st.step() ? st.column(0).toLongLong() : 0;
+    st.reset();
+    return version;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 int Connection::execute(const QString& sql, const QVector<QVariant>& values)
@@ -175,7 +195,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(m_stmt);
-    m_connection.fail(QStringLiteral("执行语句"));
+    m_connection.fail(QStringLiteral("执行语句"), rc);
 }
 
 void Statement::reset()
@@ -214,22 +234,33 @@ QVariant Statement::column(int column) const
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
-    if (sqlite3_get_autocommit(connection.handle())) {
-        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_owner = true;
-    }
+    m_owner = sqlite3_get_autocommit(connection.handle()) != 0;
+    connection.execute(m_owner ? QStringLiteral("BEGIN IMMEDIATE")
+                               : QStringLiteral("SAVEPOINT nested"));
+    m_started = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_owner && !m_done)
-        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_started || m_done)
+        return;
+    // Nothing may throw here: a failure to roll back leaves the engine's own rollback of the
+    // open transaction when the connection closes.
+    if (m_owner) {
+        if (!sqlite3_get_autocommit(m_connection.handle()))
+            sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_connection.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
+                     nullptr);
+    }
+    m_connection.noteRollback();
 }
 
 void Transaction::commit()
 {
-    if (m_owner && !m_done)
-        m_connection.execute(QStringLiteral("COMMIT"));
+    if (m_done)
+        return;
+    m_connection.execute(m_owner ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE nested"));
     m_done = true;
 }
 
