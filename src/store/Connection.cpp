@@ -3,10 +3,36 @@
 #include "EngineError.h"
 #include "StoreError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace store {
+
+namespace {
+
+// What tells one file from another put at the same path; empty where the system gives nothing.
+QByteArray fileIdentity(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArrayLiteral("missing");
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+           QByteArray::number(qulonglong(info.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
+} // namespace
 
 Connection::Connection(const QString& path, const QString& password, Mode mode) : m_path(path)
 {
@@ -39,6 +65,12 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
                 .arg(path));
     }
     sqlite3_busy_timeout(m_db, 5000);
+    m_fileIdentity = fileIdentity(path);
+}
+
+bool Connection::fileReplaced() const
+{
+    return !m_fileIdentity.isEmpty() && fileIdentity(m_path) != m_fileIdentity;
 }
 
 Connection::~Connection()

@@ -47,6 +47,10 @@ public:
     // file; the commits of this connection leave it alone. A reader that noted it can tell
     // whether what it read is still what the file holds.
     qint64 dataVersion();
+    // The file at the path is no longer the one this connection opened: another program put a
+    // new file in its place (a bank created afresh over it). What this connection writes from
+    // then on would reach no one.
+    bool fileReplaced() const;
     // How long a statement waits for another program's lock before it fails as busy.
     void setBusyTimeout(int milliseconds);
 
@@ -60,6 +64,7 @@ private:
     sqlite3* m_db = nullptr;
     QHash<QString, Statement*> m_cache;
     quint64 m_rollbacks = 0;
+    QByteArray m_fileIdentity; // device and inode of the opened file, where the system has them
 };
 
 // RAII over one prepared statement.

@@ -158,7 +158,8 @@ void Recordset::close()
 
 bool Recordset::isStale() const
 {
-    return m_connection && m_connection->dataVersion() != m_dataVersion;
+    return m_connection &&
+           (m_connection->dataVersion() != m_dataVersion || m_connection->fileReplaced());
 }
 
 QString Recordset::keyText(int index) const
@@ -361,6 +362,11 @@ void Recordset::update()
 
 void Recordset::refuseIfStale()
 {
+    if (m_connection->fileReplaced())
+        throw StoreError(base::Error::Kind::Conflict,
+                         QStringLiteral("数据库文件“%1”已被其他程序换成了另一个文件（例如重新创建了"
+                                        "题库），没有保存任何改动；请关闭程序后重新打开。")
+                             .arg(m_connection->path()));
     if (m_connection->dataVersion() == m_dataVersion)
         return;
     load();

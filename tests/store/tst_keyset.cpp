@@ -9,10 +9,12 @@
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <numeric>
 
@@ -350,6 +352,29 @@ private slots:
         s.rsPaper.update();
         store::Connection o = other();
         QCOMPARE(o.scalar("SELECT SCNo FROM paper").toInt(), 3);
+    }
+
+    // A bank created afresh in place of the open one (a new file renamed over it): what the
+    // program would write goes to the old file no one reads again, so it writes nothing.
+    void bankReplacedByAnotherFileIsNeverWrittenBlind()
+    {
+        const QString path = buildBank(3);
+        State s(m_dir.path());
+        QTemporaryDir fresh;
+        BankBuilder b;
+        b.questions(1, 1);
+        const QString newPath = b.build(fresh.path());
+        QVERIFY(!s.rsSubjects.isStale());
+        QCOMPARE(std::rename(QFile::encodeName(newPath).constData(),
+                             QFile::encodeName(path).constData()),
+                 0);
+        QVERIFY(s.rsSubjects.isStale());
+        s.rsUsers.setAbsolutePosition(2);
+        s.rsUsers.setValue("Faculty", "操作员");
+        QString message;
+        QCOMPARE(kindOf([&] { s.rsUsers.update(); }, &message), base::Error::Kind::Conflict);
+        QVERIFY2(message.contains("换成了另一个文件"), qPrintable(message));
+        QVERIFY(!s.rsUsers.hasPendingChange());
     }
 
     // A write of the recordset inside a transaction the caller then rolls back: the rows read
