@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -11,6 +13,11 @@ struct sqlite3_stmt;
 namespace store {
 
 class Statement;
+
+// The kind of failure an SQLite result code stands for: busy or locked → Busy; a full disk, an
+// I/O error or a file that cannot be opened or written → Io; a broken constraint → Conflict; a
+// value too big for the engine → BadInput.
+base::Error::Kind errorKindFor(int engineCode);
 
 // An open SQLCipher database file, keyed with the database password.
 class Connection

@@ -1,32 +1,11 @@
 #include "EngineError.h"
 
+#include "Connection.h"
+
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
 namespace store {
-
-base::Error::Kind engineErrorKind(int engineCode)
-{
-    switch (engineCode & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return base::Error::Kind::Busy;
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return base::Error::Kind::Io;
-    case SQLITE_CONSTRAINT:
-        return base::Error::Kind::Conflict;
-    case SQLITE_TOOBIG:
-        return base::Error::Kind::BadInput;
-    default:
-        return base::Error::Kind::Internal;
-    }
-}
 
 base::Error engineError(int engineCode, const QString& path, const QString& what,
                         const QString& engineText)
@@ -70,7 +49,7 @@ base::Error engineError(int engineCode, const QString& path, const QString& what
     }
     const QString detail =
         QStringLiteral("%1（%2，代码 %3）").arg(engineText, path).arg(engineCode);
-    return base::Error{engineErrorKind(engineCode), message, detail};
+    return base::Error{errorKindFor(engineCode), message, detail};
 }
 
 } // namespace store

@@ -40,7 +40,7 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // Runs the query, a SELECT over one table, and stands on the first record. A query that
-    // fails leaves the recordset closed.
+    // fails throws StoreError and leaves the recordset closed.
     void open(Connection& connection, const QString& sql);
     void close(); // a pending change is discarded, as when the connection closes
     bool isOpen() const { return m_connection != nullptr; }
