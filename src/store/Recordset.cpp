@@ -133,6 +133,7 @@ void Recordset::load()
     m_held = std::move(held);
     m_cache.clear();
     m_cacheRollbacks = m_connection->rollbacks();
+    m_uniform = UniformColumn();
     m_dataVersion = version;
     m_pending.clear();
     m_adding = false;
@@ -143,6 +144,7 @@ void Recordset::load()
 void Recordset::close()
 {
     m_connection = nullptr;
+    m_uniform = UniformColumn();
     m_keys.clear();
     m_held.clear();
     m_cache.clear();
@@ -421,6 +423,7 @@ template <class Change> void Recordset::guardedWrite(Change&& change)
 
 void Recordset::dropUnwritten()
 {
+    m_uniform = UniformColumn();
     m_pending.clear();
     m_adding = false;
     m_cache.clear();
@@ -473,6 +476,9 @@ void Recordset::write()
             for (int c = 0; c < fieldCount(); ++c)
                 row[c] = st.column(c);
         st.reset();
+        if (m_uniform.ordinal >= 0)
+            noteWritten(row[m_keyOrdinal >= 0 ? m_keyOrdinal : 0], m_uniform.ordinal,
+                        row[m_uniform.ordinal]);
         if (m_keyOrdinal >= 0) {
             m_keys.append(row[m_keyOrdinal]);
             m_cache.insert(keyText(int(m_keys.size()) - 1), row);
@@ -495,6 +501,10 @@ void Recordset::write()
             refuseChangedCount(changed);
         // The cached row (when there is a whole one) takes the written values; a changed key
         // names the record from now on.
+        if (m_uniform.ordinal >= 0 && m_pending.contains(m_uniform.ordinal))
+            noteWritten(m_keys[m_pos], m_uniform.ordinal, m_pending.value(m_uniform.ordinal));
+        if (m_pending.contains(m_keyOrdinal))
+            m_uniform = UniformColumn(); // a renamed record: the memo's keys no longer hold
         if (m_keyOrdinal >= 0) {
             const QString oldKey = keyText(m_pos);
             const Row* cached = m_cache.find(oldKey);
@@ -536,12 +546,23 @@ void Recordset::deleteCurrent()
         if (changed != 1)
             refuseChangedCount(changed);
     });
+    m_uniform.others.remove(keyText(m_pos));
     if (m_keyOrdinal >= 0)
         m_cache.remove(keyText(m_pos));
     else
         m_held.remove(m_pos);
     m_keys.remove(m_pos);
     m_onDeleted = true;
+}
+
+void Recordset::noteWritten(const QVariant& key, int ordinal, const QVariant& value)
+{
+    if (ordinal != m_uniform.ordinal)
+        return;
+    if (sameValue(value, m_uniform.value))
+        m_uniform.others.remove(textOfKey(key));
+    else
+        m_uniform.others.insert(textOfKey(key), key);
 }
 
 int Recordset::assignAll(int ordinal, const QVariant& value)
@@ -555,12 +576,26 @@ int Recordset::assignAll(int ordinal, const QVariant& value)
             QStringLiteral("查询“%1”只读出表的一部分，不能一次修改所有记录。").arg(m_sql));
     flush();
     const QVariant v = normalised(value);
+    // Right after an assignAll() of the same value, only the records written since can hold
+    // another; without a key to name them the whole table is written.
+    const bool known = m_keyOrdinal >= 0 && m_uniform.ordinal == ordinal &&
+                       sameValue(m_uniform.value, v) &&
+                       m_uniform.rollbacks == m_connection->rollbacks();
     int changed = 0;
     guardedWrite([&] {
-        changed = m_connection->execute(QStringLiteral("UPDATE %1 SET %2=?1 WHERE %2 IS NOT ?1")
-                                            .arg(quoted(m_table), quoted(m_columns[ordinal])),
-                                        {v});
+        const QString column = quoted(m_columns[ordinal]);
+        if (!known) {
+            changed = m_connection->execute(QStringLiteral("UPDATE %1 SET %2=?1 WHERE %2 IS NOT ?1")
+                                                .arg(quoted(m_table), column),
+                                            {v});
+            return;
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2=?1 WHERE %3=?2 AND %2 IS NOT ?1")
+                                .arg(quoted(m_table), column, quoted(m_keyColumn));
+        for (const QVariant& key : std::as_const(m_uniform.others))
+            changed += m_connection->execute(sql, {v, key});
     });
+    m_uniform = UniformColumn{ordinal, v, {}, m_connection->rollbacks()};
     // Cached rows take the value as the file now holds it; others are read when wanted.
     m_cache.clear();
     for (Row& row : m_held)

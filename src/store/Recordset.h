@@ -123,6 +123,19 @@ private:
     QVector<QVariant> m_keys;
     QVector<Row> m_held;
     mutable RowCache m_cache;
+    // What assignAll() left: every record holds `value` in the column but the ones written with
+    // another value since, by key. The next assignAll() of the same value writes only those,
+    // instead of reading the whole table for them; any reading afresh or undone transaction
+    // forgets it.
+    struct UniformColumn
+    {
+        int ordinal = -1;
+        QVariant value;
+        QHash<QString, QVariant> others;
+        quint64 rollbacks = 0;
+    };
+    UniformColumn m_uniform;
+    void noteWritten(const QVariant& key, int ordinal, const QVariant& value);
     mutable quint64 m_cacheRollbacks = 0; // the connection's rollbacks when the cache was valid
     qint64 m_dataVersion = 0;
     int m_pos = 0;

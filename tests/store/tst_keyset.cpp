@@ -354,6 +354,44 @@ private slots:
         QCOMPARE(o.scalar("SELECT SCNo FROM paper").toInt(), 3);
     }
 
+    // Clearing a column in every record (the marks of a random paper): the first time in one
+    // statement over the table, then only the records written since; another program's change
+    // in between is noticed and the whole table is written again.
+    void assignAllWritesEveryRecordThenOnlyTheOnesWrittenSince()
+    {
+        buildBank(40);
+        store::Connection o = other();
+        o.execute("UPDATE subjects SET Choosen=1 WHERE subjectid IN ('10005','20007','30040')");
+        State s(m_dir.path());
+        store::Recordset& rs = s.rsSubjects;
+        const int chosen = rs.ordinalOf("Choosen");
+        const auto marked = [&] {
+            return o
+                .scalar("SELECT group_concat(subjectid) FROM (SELECT subjectid FROM "
+                        "subjects WHERE Choosen<>0 ORDER BY subjectid)")
+                .toString();
+        };
+        QCOMPARE(rs.assignAll(chosen, false), 3);
+        QCOMPARE(marked(), QString());
+        for (int p : {2, 50, 119}) {
+            rs.setAbsolutePosition(p);
+            rs.setValue(chosen, true);
+        }
+        rs.update();
+        QCOMPARE(marked(), QString("10002,20010,30039"));
+        QCOMPARE(rs.assignAll(chosen, false), 3);
+        QCOMPARE(marked(), QString());
+
+        o.execute("UPDATE subjects SET Choosen=1 WHERE subjectid='10001'");
+        QString message;
+        QCOMPARE(kindOf([&] { rs.assignAll(chosen, false); }, &message),
+                 base::Error::Kind::Conflict);
+        QCOMPARE(message, kStale);
+        QCOMPARE(marked(), QString("10001"));
+        QCOMPARE(rs.assignAll(chosen, false), 1);
+        QCOMPARE(marked(), QString());
+    }
+
     // A bank created afresh in place of the open one (a new file renamed over it): what the
     // program would write goes to the old file no one reads again, so it writes nothing.
     void bankReplacedByAnotherFileIsNeverWrittenBlind()
