@@ -12,6 +12,8 @@
 #include <random>
 #include <set>
 #include <sqlcipher/sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,19 +42,40 @@ void BM_RandomPaper(benchmark::State& st)
 }
 BENCHMARK(BM_RandomPaper)->Unit(benchmark::kMillisecond);
 
-// The same end state by hand: one UPDATE clears the marks, then 100 distinct questions are drawn
-// and marked in one transaction.
+// The same end state by hand: the marks are cleared (the first time by one UPDATE over the table,
+// later only the ones it set), then 100 distinct questions are drawn, each read for its mark and
+// key, and marked in one transaction.
 void BM_Raw_RandomPaper(benchmark::State& st)
 {
     sqlite3* db = BenchBank::openRaw(BenchBank::bankPath());
     std::mt19937_64 rng(1);
+    bool first = true;
+    std::vector<std::string> marked;
     for (auto _ : st) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "UPDATE subjects SET Choosen=0 WHERE Choosen<>0", nullptr, nullptr,
-                     nullptr);
+        if (first) {
+            sqlite3_exec(db, "UPDATE subjects SET Choosen=0 WHERE Choosen<>0", nullptr, nullptr,
+                         nullptr);
+            first = false;
+        } else {
+            sqlite3_stmt* clear = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE subjects SET Choosen=0 WHERE subjectid=?1", -1, &clear,
+                               nullptr);
+            for (const std::string& id : marked) {
+                sqlite3_bind_text(clear, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(clear);
+                sqlite3_reset(clear);
+            }
+            sqlite3_finalize(clear);
+        }
+        marked.clear();
         sqlite3_stmt* mark = nullptr;
         sqlite3_prepare_v2(db, "UPDATE subjects SET Choosen=1 WHERE subjectid=?1", -1, &mark,
                            nullptr);
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Choosen,SubjectKey FROM subjects WHERE subjectid=?1", -1,
+                           &read, nullptr);
+        std::string keys;
         for (int type = 1; type <= 4; ++type) {
             std::set<int> drawn;
             std::uniform_int_distribution<int> pick(1, BenchBank::kPerType);
@@ -61,12 +84,19 @@ void BM_Raw_RandomPaper(benchmark::State& st)
                 if (!drawn.insert(s).second)
                     continue;
                 const std::string id = std::to_string(type * 10000 + s);
+                sqlite3_bind_text(read, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(read) == SQLITE_ROW && sqlite3_column_int(read, 0) == 0)
+                    keys += reinterpret_cast<const char*>(sqlite3_column_text(read, 1));
+                sqlite3_reset(read);
+                marked.push_back(id);
                 sqlite3_bind_text(mark, 1, id.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_step(mark);
                 sqlite3_reset(mark);
             }
         }
+        sqlite3_finalize(read);
         sqlite3_finalize(mark);
+        benchmark::DoNotOptimize(keys.data());
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

@@ -90,11 +90,11 @@ void assembleRandom(store::SharedState& s, const std::array<TypeBlock, 4>& block
     const int key = requiredOrdinal(rs, QStringLiteral("SubjectKey"));
     const int chosen = requiredOrdinal(rs, QStringLiteral("Choosen"));
 
-    // Each mark is written when the recordset moves off its record; the recordset skips marks
-    // that do not change, and the one transaction saves a disk sync per write.
+    // The marks are cleared in one statement that skips the records without one; each new mark
+    // is written when the recordset moves off its record, and the one transaction saves a disk
+    // sync per write.
     store::Transaction transaction(*s.cnBank);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        rs.setValue(chosen, false);
+    rs.assignAll(chosen, false);
 
     for (const TypeBlock& b : blocks) {
         for (int slot = b.firstSlot; slot < b.firstSlot + b.asked; ++slot) {

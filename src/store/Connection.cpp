@@ -1,11 +1,38 @@
 #include "Connection.h"
 
+#include "EngineError.h"
 #include "StoreError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace store {
+
+namespace {
+
+// What tells one file from another put at the same path; empty where the system gives nothing.
+QByteArray fileIdentity(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArrayLiteral("missing");
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+           QByteArray::number(qulonglong(info.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
+} // namespace
 
 base::Error::Kind errorKindFor(int engineCode)
 {
@@ -21,6 +48,8 @@ base::Error::Kind errorKindFor(int engineCode)
         return base::Error::Kind::Io;
     case SQLITE_CONSTRAINT:
         return base::Error::Kind::Conflict;
+    case SQLITE_TOOBIG:
+        return base::Error::Kind::BadInput;
     default:
         return base::Error::Kind::Internal;
     }
@@ -38,8 +67,7 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(errorKindFor(rc),
-                         QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, reason));
+        throw StoreError(engineError(rc, path, QString(), reason));
     }
     const QByteArray key = password.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -58,13 +86,19 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
         m_db = nullptr;
         // A file another program holds locked or one the disk cannot deliver is no wrong password.
         if (kind == base::Error::Kind::Busy || kind == base::Error::Kind::Io)
-            throw StoreError(kind, QStringLiteral("数据库文件“%1”无法读取：%2").arg(path, reason));
+            throw StoreError(engineError(step, path, QString(), reason));
         throw StoreError(
             base::Error::Kind::BadInput,
             QStringLiteral("数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。")
                 .arg(path));
     }
     sqlite3_busy_timeout(m_db, 5000);
+    m_fileIdentity = fileIdentity(path);
+}
+
+bool Connection::fileReplaced() const
+{
+    return !m_fileIdentity.isEmpty() && fileIdentity(m_path) != m_fileIdentity;
 }
 
 Connection::~Connection()
@@ -82,9 +116,8 @@ void Connection::fail(const QString& what) const
 
 void Connection::fail(const QString& what, int engineCode) const
 {
-    throw StoreError(errorKindFor(engineCode),
-                     QStringLiteral("数据库“%1”出错（%2）：%3")
-                         .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw StoreError(
+        engineError(engineCode, m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void Connection::execute(const QString& sql)
@@ -94,9 +127,21 @@ void Connection::execute(const QString& sql)
         rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw StoreError(errorKindFor(rc),
-                         QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
+        throw StoreError(engineError(rc, m_path, QString(), reason));
     }
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement& st = cached(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = st.step() ? st.column(0).toLongLong() : 0;
+    st.reset();
+    return version;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 int Connection::execute(const QString& sql, const QVector<QVariant>& values)
@@ -249,22 +294,33 @@ QVariant Statement::column(int column) const
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
-    if (sqlite3_get_autocommit(connection.handle())) {
-        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_owner = true;
-    }
+    m_owner = sqlite3_get_autocommit(connection.handle()) != 0;
+    connection.execute(m_owner ? QStringLiteral("BEGIN IMMEDIATE")
+                               : QStringLiteral("SAVEPOINT nested"));
+    m_started = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_owner && !m_done)
-        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_started || m_done)
+        return;
+    // Nothing may throw here: a failure to roll back leaves the engine's own rollback of the
+    // open transaction when the connection closes.
+    if (m_owner) {
+        if (!sqlite3_get_autocommit(m_connection.handle()))
+            sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_connection.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
+                     nullptr);
+    }
+    m_connection.noteRollback();
 }
 
 void Transaction::commit()
 {
-    if (m_owner && !m_done)
-        m_connection.execute(QStringLiteral("COMMIT"));
+    if (m_done)
+        return;
+    m_connection.execute(m_owner ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE nested"));
     m_done = true;
 }
 

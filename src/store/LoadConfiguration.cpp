@@ -24,8 +24,8 @@ QueryTexts bankQueries()
     return q;
 }
 
-// Counts the questions of each type in the whole-bank recordset, which holds every row in
-// memory already: one pass over the identifiers instead of a query per type.
+// Counts the questions of each type in the whole-bank recordset: one pass over the identifiers,
+// which are the recordset's keys and cost no read of the rows, instead of a query per type.
 std::array<int, 4> countTypes(Recordset& subjects)
 {
     std::array<int, 4> counts{};
