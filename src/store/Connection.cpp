@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "EngineText.h"
 #include "StoreError.h"
 
 #include <QFileInfo>
@@ -51,14 +52,17 @@ Connection::~Connection()
 void Connection::fail(const QString& what) const
 {
     throw StoreError(QStringLiteral("数据库“%1”出错（%2）：%3")
-                         .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+                         .arg(m_path, what,
+                              engineText(sqlite3_extended_errcode(m_db),
+                                         QString::fromUtf8(sqlite3_errmsg(m_db)))));
 }
 
 void Connection::execute(const QString& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(error);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString reason = engineText(rc, QString::fromUtf8(error));
         sqlite3_free(error);
         throw StoreError(QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
     }
@@ -98,6 +102,11 @@ QStringList Connection::columnNames(const QString& table)
     while (st.step())
         names << st.column(1).toString();
     return names;
+}
+
+qint64 Connection::dataVersion()
+{
+    return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
 Statement& Connection::cached(const QString& sql)

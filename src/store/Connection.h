@@ -34,6 +34,9 @@ public:
     QVariant scalar(const QString& sql, const QVector<QVariant>& values = {});
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table);
+    // Changes whenever another connection commits a change to the file; this connection's own
+    // changes leave it as it is.
+    qint64 dataVersion();
 
     // A prepared statement kept for the life of the connection, reset and unbound.
     Statement& cached(const QString& sql);

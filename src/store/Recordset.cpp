@@ -69,6 +69,7 @@ void Recordset::load()
     sql.replace(QRegularExpression(QStringLiteral("^\\s*select\\s+"),
                                    QRegularExpression::CaseInsensitiveOption),
                 QStringLiteral("SELECT rowid AS \"__rowid\", "));
+    m_dataVersion = m_connection->dataVersion();
     Statement st(*m_connection, sql);
     m_columns.clear();
     m_ordinals.clear();
@@ -329,6 +330,11 @@ void Recordset::resync(int first, int last)
             row[c] = st.column(c);
         st.reset();
     }
+}
+
+bool Recordset::isStale() const
+{
+    return isOpen() && m_connection->dataVersion() != m_dataVersion;
 }
 
 void Recordset::requery()

@@ -68,6 +68,8 @@ public:
     // written first.
     void resync(int first, int last);
     const QString& table() const { return m_table; }
+    // Another connection changed the file since the records were read.
+    bool isStale() const;
 
 private:
     void load();
@@ -86,6 +88,7 @@ private:
     QHash<int, QVariant> m_pending;
     bool m_adding = false;
     bool m_onDeleted = false; // the current record was deleted and no move has happened since
+    qint64 m_dataVersion = 0; // the connection's data version when the records were read
 };
 
 } // namespace store
