@@ -4,6 +4,7 @@
 #include "forms/NamedControl.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordEcho.h"
 #include "platform/WindowStyle.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -50,7 +51,7 @@ Frm_Access::Frm_Access(Context& context) : Form(context, QStringLiteral("Frm_Acc
     Label2->setBuddy(TxtPwd);
     CboName->setAccessibleName(QStringLiteral("登录名"));
     TxtPwd->setAccessibleName(QStringLiteral("密码"));
-    TxtPwd->setEchoMode(QLineEdit::Password);
+    platform::echoStars(TxtPwd);
     TxtPwd->installEventFilter(this);
     CmdEnter->setAutoDefault(true);
     CmdBack->setAutoDefault(true);
@@ -198,9 +199,11 @@ void Frm_Access::refuse(const QString& text)
     TxtPwd->setSelection(0, int(TxtPwd->text().size()));
 }
 
+// Back to the candidates' start window, which asks a candidate in exam mode who is sitting; no
+// paper is ever chosen without one.
 void Frm_Access::CmdBack_Click()
 {
-    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.show(QStringLiteral("Frm_Start"));
     ctx.windows.unload(formName());
 }
 
