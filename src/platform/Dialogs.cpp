@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "PasswordEcho.h"
+
 #include "ScreenText.h"
 
 #include <QApplication>
@@ -62,13 +64,18 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
                                             const QString& initial, bool password)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), titleOrDefault(title), toScreen(prompt),
-                              password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(titleOrDefault(title));
+    dialog.setLabelText(toScreen(prompt));
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    // A password shows one `*` a character, as every password box of the program does.
+    if (password)
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            echoStars(edit);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 } // namespace platform

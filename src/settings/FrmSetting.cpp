@@ -24,7 +24,7 @@ Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_S
     Pic2 = new FindPanel(context, this);
     connect(SST2, &AccountPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
     connect(Pic1, &PasswordPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic2, &FindPanel::closeRequested, this, [this] { ctx.windows.hide(formName()); });
+    connect(Pic2, &FindPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
 }
 
 void Frm_Setting::load()
@@ -116,6 +116,16 @@ void Frm_Setting::fitTo(QWidget* panel, int widthTwips, int heightTwips)
 void Frm_Setting::closeAndEnableEditor()
 {
     ctx.windows.hide(formName());
-    if (Form* editor = ctx.windows.find(kEditor))
+    Form* editor = ctx.windows.find(kEditor);
+    if (editor)
         editor->setEnabled(true);
+    // Without a window on screen the program would run on unseen, holding the lock that keeps a
+    // second copy from starting: it ends instead.
+    for (const QString& name : ctx.windows.loadedNames()) {
+        const Form* form = ctx.windows.find(name);
+        if (form && form->isVisible())
+            return;
+    }
+    ctx.state.closeBank();
+    ctx.windows.endProgram(0);
 }
