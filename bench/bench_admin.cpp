@@ -43,7 +43,8 @@ void BM_FillGrid(benchmark::State& st)
 }
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 
-// The same rows read straight from the file into memory.
+// The rows the grid shows read straight from the file: the program reads the rows of the first
+// screen (two blocks of 16 records), the rest when they are scrolled to.
 void BM_Raw_FillGrid(benchmark::State& st)
 {
     sqlite3* db = BenchBank::openRaw(BenchBank::bankPath());
@@ -51,11 +52,11 @@ void BM_Raw_FillGrid(benchmark::State& st)
     sqlite3_prepare_v2(db,
                        "SELECT subjectid,Section,Content,SubjectKey,selectA,selectB,selectC,"
                        "selectD FROM subjects WHERE subjectid BETWEEN '10001' AND '19999' "
-                       "ORDER BY subjectid",
+                       "ORDER BY subjectid LIMIT 32",
                        -1, &q, nullptr);
     for (auto _ : st) {
         std::vector<std::string> cells;
-        cells.reserve(BenchBank::kPerType * 8);
+        cells.reserve(32 * 8);
         while (sqlite3_step(q) == SQLITE_ROW)
             for (int c = 0; c < 8; ++c) {
                 const auto* text = sqlite3_column_text(q, c);

@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <sqlcipher/sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -33,15 +34,15 @@ void BM_RandomPaper(benchmark::State& st)
     quint64 seed = 1;
     for (auto _ : st) {
         s.rsSubjects.moveFirst();
-        if (auto error = AssemblePaper(s, seed++))
-            st.SkipWithError(error->toUtf8().constData());
+        if (const auto assembled = AssemblePaper(s, seed++); !assembled)
+            st.SkipWithError(assembled.error().message.toUtf8().constData());
         benchmark::DoNotOptimize(s.QuestionIds[0]);
     }
 }
 BENCHMARK(BM_RandomPaper)->Unit(benchmark::kMillisecond);
 
-// The same end state by hand: one UPDATE clears the marks, then 100 distinct questions are drawn
-// and marked in one transaction.
+// The same end state by hand: one UPDATE clears the marks, then 100 distinct questions are drawn,
+// each read for its mark and key, and marked in one transaction.
 void BM_Raw_RandomPaper(benchmark::State& st)
 {
     sqlite3* db = BenchBank::openRaw(BenchBank::bankPath());
@@ -53,6 +54,10 @@ void BM_Raw_RandomPaper(benchmark::State& st)
         sqlite3_stmt* mark = nullptr;
         sqlite3_prepare_v2(db, "UPDATE subjects SET Choosen=1 WHERE subjectid=?1", -1, &mark,
                            nullptr);
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Choosen,SubjectKey FROM subjects WHERE subjectid=?1", -1,
+                           &read, nullptr);
+        std::string keys;
         for (int type = 1; type <= 4; ++type) {
             std::set<int> drawn;
             std::uniform_int_distribution<int> pick(1, BenchBank::kPerType);
@@ -61,12 +66,18 @@ void BM_Raw_RandomPaper(benchmark::State& st)
                 if (!drawn.insert(s).second)
                     continue;
                 const std::string id = std::to_string(type * 10000 + s);
+                sqlite3_bind_text(read, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(read) == SQLITE_ROW && sqlite3_column_int(read, 0) == 0)
+                    keys += reinterpret_cast<const char*>(sqlite3_column_text(read, 1));
+                sqlite3_reset(read);
                 sqlite3_bind_text(mark, 1, id.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_step(mark);
                 sqlite3_reset(mark);
             }
         }
+        sqlite3_finalize(read);
         sqlite3_finalize(mark);
+        benchmark::DoNotOptimize(keys.data());
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
@@ -101,8 +112,8 @@ void BM_RecordResult(benchmark::State& st)
         st.PauseTiming();
         QFile::remove(path);
         st.ResumeTiming();
-        if (auto error = store::RecordResult(row, settings))
-            st.SkipWithError(error->toUtf8().constData());
+        if (const auto recorded = store::RecordResult(row, settings); !recorded)
+            st.SkipWithError(recorded.error().message.toUtf8().constData());
     }
 }
 BENCHMARK(BM_RecordResult)->Unit(benchmark::kMillisecond);

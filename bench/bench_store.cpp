@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,37 +20,46 @@ void BM_LoadConfiguration(benchmark::State& st)
 }
 BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same end state by hand: open and key the file, count the accounts, hold every question row
-// in memory counting the types on the way, read the configuration record.
+// The same end state by hand: open and key the file, note the data version, read the keys of
+// the accounts, read the key of every question in order counting the types on the way, read the
+// configuration record whole. The rows of the questions are read when they are shown, as the
+// program does.
 void BM_Raw_LoadConfiguration(benchmark::State& st)
 {
     const QString path = BenchBank::bankPath();
     for (auto _ : st) {
         sqlite3* db = BenchBank::openRaw(path);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM UserEdit", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr);
         sqlite3_step(stmt);
-        int counts[5] = {sqlite3_column_int(stmt, 0)};
+        const sqlite3_int64 version = sqlite3_column_int64(stmt, 0);
         sqlite3_finalize(stmt);
-        std::vector<std::vector<std::string>> rows;
-        sqlite3_prepare_v2(db, "SELECT rowid,* FROM subjects ORDER BY subjectid", -1, &stmt,
+        std::vector<sqlite3_int64> users;
+        sqlite3_prepare_v2(db, "SELECT userid FROM UserEdit ORDER BY userid", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            users.push_back(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+        int counts[5] = {};
+        std::vector<std::string> keys;
+        sqlite3_prepare_v2(db, "SELECT subjectid FROM subjects ORDER BY subjectid", -1, &stmt,
                            nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int c = 1; c < 11; ++c) {
-                const auto* text = sqlite3_column_text(stmt, c);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            const int type = row[0].empty() ? 0 : row[0][0] - '0';
+            const auto* text = sqlite3_column_text(stmt, 0);
+            keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            const int type = keys.back().empty() ? 0 : keys.back()[0] - '0';
             if (type >= 1 && type <= 4)
                 ++counts[type];
-            rows.push_back(std::move(row));
         }
         sqlite3_finalize(stmt);
+        std::vector<std::string> paper;
         sqlite3_prepare_v2(db, "SELECT * FROM paper", -1, &stmt, nullptr);
-        sqlite3_step(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* text = sqlite3_column_text(stmt, c);
+                paper.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
         sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(rows.size() + counts[1]);
+        benchmark::DoNotOptimize(keys.size() + users.size() + paper.size() + counts[1] + version);
         sqlite3_close(db);
     }
 }

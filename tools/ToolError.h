@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "store/StoreError.h"
 
-// A failure of the bank tool that stops the command, with a Chinese message for the user.
-class ToolError : public std::runtime_error
+// The tool's refusals are store::StoreError like every other failure; this name is kept only for
+// the command dispatcher until it throws store::StoreError itself.
+class ToolError : public store::StoreError
 {
 public:
     explicit ToolError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : store::StoreError(base::Error::Kind::BadInput, message)
     {
     }
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
 };

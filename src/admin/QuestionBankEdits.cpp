@@ -42,7 +42,7 @@ void refuseIfChangedElsewhere(store::SharedState& s)
     if (!changedElsewhere(s))
         return;
     reread(s);
-    throw store::StoreError(kChangedElsewhere);
+    throw store::StoreError(base::Error::Kind::Conflict, kChangedElsewhere);
 }
 
 enum class Positions { Kept, Moved };
@@ -62,7 +62,7 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
         // The write lock is held from here on: what the recordset lists stays what the file
         // holds until the commit.
         if (s.rsSubjects.isStale())
-            throw store::StoreError(kChangedElsewhere);
+            throw store::StoreError(base::Error::Kind::Conflict, kChangedElsewhere);
         change();
         s.rsSubjects.update();
         transaction.commit();
@@ -76,7 +76,8 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
 
 // Shifts the numbers last + 1 .. c of a type down to first .. in one statement. The engine may
 // meet a number that is still taken on its way (it chooses the order of the rows); the statement
-// is then undone on its own and false returned.
+// is then undone on its own and false returned. Any other failure (a full disk, a locked file) is
+// no collision and goes to the caller as it is.
 bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, int c)
 {
     int changed = 0;
@@ -87,7 +88,9 @@ bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, i
                            "WHERE subjectid BETWEEN ?3 AND ?4"),
             {QString::number(type), last - first + 1, paper::questionIdText(type, last + 1),
              paper::questionIdText(type, c)});
-    } catch (const store::StoreError&) {
+    } catch (const store::StoreError& e) {
+        if (e.kind() != base::Error::Kind::Conflict)
+            throw;
         return false;
     }
     if (changed != c - last)
@@ -262,7 +265,7 @@ void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
     refuseIfChangedElsewhere(s);
     const QString problem = cellsProblem(s, type, cells);
     if (!problem.isEmpty())
-        throw store::StoreError(problem);
+        throw store::StoreError(base::Error::Kind::BadInput, problem);
     const int o = offset(s, type);
     inTransaction(s, Positions::Kept, [&] {
         for (const Cell& cell : cells) {

@@ -37,7 +37,7 @@ void write(store::Connection* bank, store::Recordset& records, const QString& qu
         // From here on the write lock is held: no other program changes the file until the
         // commit.
         if (records.isStale())
-            throw store::StoreError(kChangedElsewhere);
+            throw store::StoreError(base::Error::Kind::Conflict, kChangedElsewhere);
         change();
         records.update();
         transaction.commit();

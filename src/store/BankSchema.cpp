@@ -39,6 +39,15 @@ const QStringList& paperColumns()
     return c;
 }
 
+QString keyColumn(const QString& table)
+{
+    if (table.compare(QLatin1String("subjects"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("subjectid");
+    if (table.compare(QLatin1String("UserEdit"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("userid");
+    return {};
+}
+
 void create(Connection& connection)
 {
     connection.execute(QStringLiteral(

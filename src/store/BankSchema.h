@@ -20,6 +20,10 @@ constexpr int kOrdinalColumns = 9;
 const QStringList& userEditColumns();
 const QStringList& paperColumns();
 
+// The column that names a record of a table in every write: subjectid for subjects, userid for
+// UserEdit; empty for paper, whose one record is the whole table.
+QString keyColumn(const QString& table);
+
 // Creates the three tables in an empty database.
 void create(Connection& connection);
 

@@ -1,25 +1,73 @@
 #include "Connection.h"
 
-#include "EngineText.h"
+#include "EngineError.h"
 #include "StoreError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace store {
+
+namespace {
+
+// What tells one file from another put at the same path; empty where the system gives nothing.
+QByteArray fileIdentity(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArrayLiteral("missing");
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+           QByteArray::number(qulonglong(info.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
+} // namespace
+
+base::Error::Kind errorKindFor(int engineCode)
+{
+    switch (engineCode & 0xff) { // the primary code of an extended one
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return base::Error::Kind::Busy;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return base::Error::Kind::Io;
+    case SQLITE_CONSTRAINT:
+        return base::Error::Kind::Conflict;
+    case SQLITE_TOOBIG:
+        return base::Error::Kind::BadInput;
+    default:
+        return base::Error::Kind::Internal;
+    }
+}
 
 Connection::Connection(const QString& path, const QString& password, Mode mode) : m_path(path)
 {
     if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+        throw StoreError(base::Error::Kind::Io, QStringLiteral("找不到数据库文件“%1”。").arg(path));
     const int flags = SQLITE_OPEN_READWRITE |
                       (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+        rc != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, reason));
+        throw StoreError(engineError(rc, path, QString(), reason));
     }
     const QByteArray key = password.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -32,13 +80,25 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
     const int step = rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
     sqlite3_finalize(stmt);
     if (step != SQLITE_ROW) {
+        const base::Error::Kind kind = errorKindFor(step);
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
+        // A file another program holds locked or one the disk cannot deliver is no wrong password.
+        if (kind == base::Error::Kind::Busy || kind == base::Error::Kind::Io)
+            throw StoreError(engineError(step, path, QString(), reason));
         throw StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。")
                 .arg(path));
     }
     sqlite3_busy_timeout(m_db, 5000);
+    m_fileIdentity = fileIdentity(path);
+}
+
+bool Connection::fileReplaced() const
+{
+    return !m_fileIdentity.isEmpty() && fileIdentity(m_path) != m_fileIdentity;
 }
 
 Connection::~Connection()
@@ -51,21 +111,37 @@ Connection::~Connection()
 
 void Connection::fail(const QString& what) const
 {
-    throw StoreError(QStringLiteral("数据库“%1”出错（%2）：%3")
-                         .arg(m_path, what,
-                              engineText(sqlite3_extended_errcode(m_db),
-                                         QString::fromUtf8(sqlite3_errmsg(m_db)))));
+    fail(what, sqlite3_extended_errcode(m_db));
+}
+
+void Connection::fail(const QString& what, int engineCode) const
+{
+    throw StoreError(
+        engineError(engineCode, m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void Connection::execute(const QString& sql)
 {
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString reason = engineText(rc, QString::fromUtf8(error));
+    if (const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw StoreError(QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
+        throw StoreError(engineError(rc, m_path, QString(), reason));
     }
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement& st = cached(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = st.step() ? st.column(0).toLongLong() : 0;
+    st.reset();
+    return version;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 int Connection::execute(const QString& sql, const QVector<QVariant>& values)
@@ -102,11 +178,6 @@ QStringList Connection::columnNames(const QString& table)
     while (st.step())
         names << st.column(1).toString();
     return names;
-}
-
-qint64 Connection::dataVersion()
-{
-    return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
 Statement& Connection::cached(const QString& sql)
@@ -184,7 +255,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(m_stmt);
-    m_connection.fail(QStringLiteral("执行语句"));
+    m_connection.fail(QStringLiteral("执行语句"), rc);
 }
 
 void Statement::reset()
@@ -223,22 +294,33 @@ QVariant Statement::column(int column) const
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
-    if (sqlite3_get_autocommit(connection.handle())) {
-        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_owner = true;
-    }
+    m_owner = sqlite3_get_autocommit(connection.handle()) != 0;
+    connection.execute(m_owner ? QStringLiteral("BEGIN IMMEDIATE")
+                               : QStringLiteral("SAVEPOINT nested"));
+    m_started = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_owner && !m_done)
-        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_started || m_done)
+        return;
+    // Nothing may throw here: a failure to roll back leaves the engine's own rollback of the
+    // open transaction when the connection closes.
+    if (m_owner) {
+        if (!sqlite3_get_autocommit(m_connection.handle()))
+            sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_connection.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
+                     nullptr);
+    }
+    m_connection.noteRollback();
 }
 
 void Transaction::commit()
 {
-    if (m_owner && !m_done)
-        m_connection.execute(QStringLiteral("COMMIT"));
+    if (m_done)
+        return;
+    m_connection.execute(m_owner ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE nested"));
     m_done = true;
 }
 

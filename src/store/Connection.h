@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -11,6 +13,11 @@ struct sqlite3_stmt;
 namespace store {
 
 class Statement;
+
+// The kind of failure an SQLite result code stands for: busy or locked → Busy; a full disk, an
+// I/O error or a file that cannot be opened or written → Io; a broken constraint → Conflict; a
+// value too big for the engine → BadInput.
+base::Error::Kind errorKindFor(int engineCode);
 
 // An open SQLCipher database file, keyed with the database password.
 class Connection
@@ -29,24 +36,42 @@ public:
     sqlite3* handle() const { return m_db; }
 
     void execute(const QString& sql);
-    // Runs one statement with bound values; returns the number of rows changed.
+    // Runs one statement with bound values; returns the number of rows it changed.
     int execute(const QString& sql, const QVector<QVariant>& values);
     QVariant scalar(const QString& sql, const QVector<QVariant>& values = {});
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table);
-    // Changes whenever another connection commits a change to the file; this connection's own
-    // changes leave it as it is.
-    qint64 dataVersion();
 
     // A prepared statement kept for the life of the connection, reset and unbound.
     Statement& cached(const QString& sql);
 
+    // Throws StoreError for the connection's last engine error (or the given result code): a
+    // Chinese message, the engine's text as the detail.
     [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void fail(const QString& what, int engineCode) const;
+
+    // Changes with every commit another connection (this program or another one) makes to the
+    // file; the commits of this connection leave it alone. A reader that noted it can tell
+    // whether what it read is still what the file holds.
+    qint64 dataVersion();
+    // The file at the path is no longer the one this connection opened: another program put a
+    // new file in its place (a bank created afresh over it). What this connection writes from
+    // then on would reach no one.
+    bool fileReplaced() const;
+    // How long a statement waits for another program's lock before it fails as busy.
+    void setBusyTimeout(int milliseconds);
+
+    // Counts the transactions rolled back on this connection (whole or to a savepoint), so that
+    // a reader holding rows read inside one can tell they may no longer be stored.
+    quint64 rollbacks() const { return m_rollbacks; }
+    void noteRollback() { ++m_rollbacks; }
 
 private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, Statement*> m_cache;
+    quint64 m_rollbacks = 0;
+    QByteArray m_fileIdentity; // device and inode of the opened file, where the system has them
 };
 
 // RAII over one prepared statement.
@@ -71,7 +96,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// Commits on commit(), rolls back when left without it. Nested guards join the outer one.
+// Commits on commit(), rolls back when left without it. The outermost guard takes the write lock
+// at once (BEGIN IMMEDIATE), so that what it reads before writing cannot change under it; a guard
+// inside another is a savepoint of it: left without commit() it undoes only its own part.
 class Transaction
 {
 public:
@@ -85,6 +112,7 @@ private:
     Connection& m_connection;
     bool m_owner = false;
     bool m_done = false;
+    bool m_started = false;
 };
 
 } // namespace store

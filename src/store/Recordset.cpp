@@ -1,13 +1,22 @@
 #include "Recordset.h"
 
+#include "BankSchema.h"
 #include "Connection.h"
 #include "StoreError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 namespace store {
 
 namespace {
+
+// Records read together when one of them is wanted: a grid page takes two or three reads, a
+// draw of a random paper reads little more than the records it draws.
+constexpr int kBlock = 16;
+
+const QString kStaleMessage = QStringLiteral("题库已被其他程序修改，已重新读取。");
 
 // Values are kept as the file returns them: integers as 64-bit, booleans as 0 or 1.
 QVariant normalised(const QVariant& v)
@@ -44,6 +53,18 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString textOfKey(const QVariant& key)
+{
+    return key.isNull() ? QString() : key.toString();
+}
+
 } // namespace
 
 void Recordset::open(Connection& connection, const QString& sql)
@@ -55,38 +76,64 @@ void Recordset::open(Connection& connection, const QString& sql)
     if (!match.hasMatch())
         throw StoreError(QStringLiteral("无法识别的查询：%1").arg(sql));
     close();
+    static const QRegularExpression condition(QStringLiteral("\\bwhere\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
     m_connection = &connection;
     m_sql = sql;
     m_table = match.captured(1);
-    load();
+    m_wholeTable = !condition.match(sql).hasMatch();
+    try {
+        // The columns are the query's own, in their ordinals; the statement is only prepared.
+        Statement st(connection, sql);
+        for (int c = 0; c < st.columnCount(); ++c) {
+            m_columns << st.columnName(c);
+            m_ordinals.insert(st.columnName(c).toLower(), c);
+        }
+        m_keyColumn = BankSchema::keyColumn(m_table);
+        m_keyOrdinal = m_keyColumn.isEmpty() ? -1 : ordinalOf(m_keyColumn);
+        if (!m_keyColumn.isEmpty() && m_keyOrdinal < 0)
+            throw StoreError(QStringLiteral("查询“%1”没有读出数据表“%2”的字段“%3”。")
+                                 .arg(sql, m_table, m_keyColumn));
+        load();
+    } catch (const StoreError&) {
+        close();
+        throw;
+    }
 }
 
 void Recordset::load()
 {
-    // The rowid is selected first so that each row can be written back; the rest of the row is
-    // the query's own columns in their ordinals.
-    QString sql = m_sql;
-    sql.replace(QRegularExpression(QStringLiteral("^\\s*select\\s+"),
-                                   QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("SELECT rowid AS \"__rowid\", "));
-    m_dataVersion = m_connection->dataVersion();
-    Statement st(*m_connection, sql);
-    m_columns.clear();
-    m_ordinals.clear();
-    for (int c = 1; c < st.columnCount(); ++c) {
-        m_columns << st.columnName(c);
-        m_ordinals.insert(st.columnName(c).toLower(), c - 1);
+    // The version is taken before the query runs: a commit between the two makes the recordset
+    // look changed when it is not, never the other way round.
+    const qint64 version = m_connection->dataVersion();
+    QVector<QVariant> keys;
+    QVector<Row> held;
+    if (m_keyOrdinal >= 0) {
+        static const QRegularExpression selectList(
+            QStringLiteral("^\\s*select\\s+.*?\\s+from\\s+"),
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::DotMatchesEverythingOption);
+        QString sql = m_sql;
+        sql.replace(selectList, QStringLiteral("SELECT %1 FROM ").arg(quoted(m_keyColumn)));
+        Statement st(*m_connection, sql);
+        while (st.step())
+            keys.append(st.column(0));
+    } else {
+        Statement st(*m_connection, m_sql);
+        const int n = fieldCount();
+        while (st.step()) {
+            Row row(n);
+            for (int c = 0; c < n; ++c)
+                row[c] = st.column(c);
+            held.append(std::move(row));
+            keys.append(QVariant());
+        }
     }
-    m_rows.clear();
-    m_rowids.clear();
-    const int n = int(m_columns.size());
-    while (st.step()) {
-        m_rowids.append(st.column(0).toLongLong());
-        QVector<QVariant> row(n);
-        for (int c = 0; c < n; ++c)
-            row[c] = st.column(c + 1);
-        m_rows.append(std::move(row));
-    }
+    m_keys = std::move(keys);
+    m_held = std::move(held);
+    m_cache.clear();
+    m_cacheRollbacks = m_connection->rollbacks();
+    m_dataVersion = version;
     m_pending.clear();
     m_adding = false;
     m_onDeleted = false;
@@ -96,14 +143,86 @@ void Recordset::load()
 void Recordset::close()
 {
     m_connection = nullptr;
-    m_rows.clear();
-    m_rowids.clear();
+    m_keys.clear();
+    m_held.clear();
+    m_cache.clear();
     m_columns.clear();
     m_ordinals.clear();
+    m_keyColumn.clear();
+    m_keyOrdinal = -1;
     m_pending.clear();
     m_adding = false;
     m_onDeleted = false;
     m_pos = 0;
+}
+
+bool Recordset::isStale() const
+{
+    return m_connection &&
+           (m_connection->dataVersion() != m_dataVersion || m_connection->fileReplaced());
+}
+
+QString Recordset::keyText(int index) const
+{
+    return textOfKey(m_keys[index]);
+}
+
+QString Recordset::quotedColumns() const
+{
+    QStringList names;
+    for (const QString& c : m_columns)
+        names << quoted(c);
+    return names.join(QLatin1Char(','));
+}
+
+const Recordset::Row* Recordset::rowAt(int index) const
+{
+    if (index < 0 || index >= recordCount())
+        return nullptr;
+    if (m_keyOrdinal < 0)
+        return &m_held[index];
+    // Rows read inside a transaction that was since undone may hold what is no longer stored.
+    if (m_cacheRollbacks != m_connection->rollbacks()) {
+        m_cache.clear();
+        m_cacheRollbacks = m_connection->rollbacks();
+    }
+    if (const Row* row = m_cache.find(keyText(index)))
+        return row;
+    fetchBlockAround(index);
+    return m_cache.find(keyText(index));
+}
+
+void Recordset::fetchBlockAround(int index) const
+{
+    const int first = index - index % kBlock;
+    const int last = std::min(recordCount(), first + kBlock) - 1;
+    QStringList marks;
+    for (int i = 1; i <= kBlock; ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    Statement& st = m_connection->cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), marks.join(',')));
+    for (int i = first; i <= last; ++i)
+        st.bind(i - first + 1, m_keys[i]);
+    QHash<QString, Row> found;
+    try {
+        while (st.step()) {
+            Row row(fieldCount());
+            for (int c = 0; c < fieldCount(); ++c)
+                row[c] = st.column(c);
+            found.insert(textOfKey(row[m_keyOrdinal]), std::move(row));
+        }
+    } catch (const StoreError&) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+    m_cache.makeRoom(kBlock);
+    for (int i = first; i <= last; ++i) {
+        // A record no longer in the file reads as an empty row: its fields are NULL.
+        const QString key = keyText(i);
+        m_cache.insert(key, found.value(key));
+    }
 }
 
 int Recordset::absolutePosition() const
@@ -181,7 +300,7 @@ QVariant Recordset::value(int ordinal) const
     if (m_adding)
         return QVariant();
     requireCurrent("读取字段");
-    return m_rows[m_pos][ordinal];
+    return valueAt(m_pos + 1, ordinal);
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -196,7 +315,11 @@ QVariant Recordset::valueAt(int position, int ordinal) const
 {
     if (position < 1 || position > recordCount() || ordinal < 0 || ordinal >= fieldCount())
         return QVariant();
-    return m_rows[position - 1][ordinal];
+    // The key is held for every record: reading it costs no read of the file.
+    if (ordinal == m_keyOrdinal)
+        return m_keys[position - 1];
+    const Row* row = rowAt(position - 1);
+    return row ? row->value(ordinal) : QVariant();
 }
 
 void Recordset::setValue(int ordinal, const QVariant& v)
@@ -205,7 +328,7 @@ void Recordset::setValue(int ordinal, const QVariant& v)
         throw StoreError(QStringLiteral("表“%1”没有第 %2 列。").arg(m_table).arg(ordinal));
     requireCurrent("修改字段");
     const QVariant nv = normalised(v);
-    if (!m_adding && sameValue(m_rows[m_pos][ordinal], nv))
+    if (!m_adding && sameValue(valueAt(m_pos + 1, ordinal), nv))
         m_pending.remove(ordinal);
     else
         m_pending.insert(ordinal, nv);
@@ -237,56 +360,157 @@ void Recordset::update()
     flush();
 }
 
+void Recordset::refuseIfStale()
+{
+    if (m_connection->fileReplaced())
+        throw StoreError(base::Error::Kind::Conflict,
+                         QStringLiteral("数据库文件“%1”已被其他程序换成了另一个文件（例如重新创建了"
+                                        "题库），没有保存任何改动；请关闭程序后重新打开。")
+                             .arg(m_connection->path()));
+    if (m_connection->dataVersion() == m_dataVersion)
+        return;
+    load();
+    throw StoreError(base::Error::Kind::Conflict, kStaleMessage);
+}
+
+void Recordset::refuseChangedCount(int changed)
+{
+    const QString record = m_keyOrdinal < 0
+                               ? QStringLiteral("试卷设置记录")
+                               : QStringLiteral("%1 为“%2”的记录").arg(m_keyColumn, keyText(m_pos));
+    if (changed == 0)
+        throw StoreError(base::Error::Kind::Conflict,
+                         QStringLiteral("数据表“%1”中%2已不在文件中（可能已被其他程序删除或重新"
+                                        "编号），没有保存任何改动。")
+                             .arg(m_table, record));
+    throw StoreError(base::Error::Kind::Conflict,
+                     QStringLiteral("数据表“%1”中%2不止一条（共 %3 条），没有保存任何改动。")
+                         .arg(m_table, record)
+                         .arg(changed));
+}
+
+// Runs one write in its own transaction (a savepoint of the caller's one, when there is one):
+// the file is checked for another writer once the write lock is held, and whatever the write
+// throws undoes it and leaves nothing pending. A write that owned its transaction reads the
+// query again when it failed, so that the recordset shows what is stored; inside a caller's
+// transaction that is the caller's part once it has rolled back.
+template <class Change> void Recordset::guardedWrite(Change&& change)
+{
+    const bool owner = sqlite3_get_autocommit(m_connection->handle()) != 0;
+    const int pos = m_pos;
+    try {
+        Transaction transaction(*m_connection);
+        refuseIfStale();
+        change();
+        transaction.commit();
+    } catch (const StoreError& e) {
+        dropUnwritten();
+        // A refused write may have met records that moved: the keys are read again, and the
+        // recordset stays at its position as far as the records reach.
+        if (owner && e.kind() == base::Error::Kind::Conflict) {
+            try {
+                load();
+                m_pos = std::min(pos, recordCount());
+            } catch (const StoreError&) {
+                // The file cannot be read now: the rows are read again when next wanted.
+            }
+        }
+        throw;
+    }
+}
+
+void Recordset::dropUnwritten()
+{
+    m_pending.clear();
+    m_adding = false;
+    m_cache.clear();
+    m_held.clear();
+    if (m_keyOrdinal < 0) {
+        // The configuration record is read whole; without it the recordset reads it again.
+        try {
+            load();
+        } catch (const StoreError&) {
+            m_keys.clear();
+        }
+    }
+}
+
 void Recordset::flush()
 {
     if (!m_adding && m_pending.isEmpty())
         return;
+    if (!m_adding)
+        requireCurrent("写入记录");
+    guardedWrite([this] { write(); });
+}
+
+void Recordset::write()
+{
     QList<int> ordinals = m_pending.keys();
     std::sort(ordinals.begin(), ordinals.end());
     QVector<QVariant> values;
     QStringList names;
     for (int o : ordinals) {
-        names << QStringLiteral("\"%1\"").arg(m_columns[o]);
+        names << quoted(m_columns[o]);
         values << m_pending.value(o);
     }
     if (m_adding) {
         QStringList marks;
         for (int i = 1; i <= names.size(); ++i)
             marks << QStringLiteral("?%1").arg(i);
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table)
-                                : QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)")
-                                      .arg(m_table, names.join(','), marks.join(','));
+        const QString sql =
+            names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                  .arg(quoted(m_table), names.join(','), marks.join(','));
         m_connection->execute(sql, values);
-        const qint64 rowid =
-            m_connection->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        // Read the stored row back so that defaults show as the file holds them.
-        QStringList quoted;
-        for (const QString& c : m_columns)
-            quoted << QStringLiteral("\"%1\"").arg(c);
-        Statement st(
-            *m_connection,
-            QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?1").arg(quoted.join(','), m_table));
-        st.bind(1, rowid);
-        QVector<QVariant> row(fieldCount());
+        // The stored row is read back at once, so that defaults show as the file holds them and
+        // the new record's key is the one the file gave it.
+        Statement st(*m_connection, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1")
+                                        .arg(quotedColumns(), quoted(m_table)));
+        st.bind(1, qint64(sqlite3_last_insert_rowid(m_connection->handle())));
+        Row row(fieldCount());
         if (st.step())
             for (int c = 0; c < fieldCount(); ++c)
                 row[c] = st.column(c);
-        m_rows.append(row);
-        m_rowids.append(rowid);
-        m_pos = int(m_rows.size()) - 1;
+        st.reset();
+        if (m_keyOrdinal >= 0) {
+            m_keys.append(row[m_keyOrdinal]);
+            m_cache.insert(keyText(int(m_keys.size()) - 1), row);
+        } else {
+            m_keys.append(QVariant());
+            m_held.append(row);
+        }
+        m_pos = int(m_keys.size()) - 1;
     } else {
-        requireCurrent("写入记录");
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
             sets << QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1);
-        values << m_rowids[m_pos];
-        m_connection->execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?%3")
-                                  .arg(m_table, sets.join(','))
-                                  .arg(values.size()),
-                              values);
-        for (int o : ordinals)
-            m_rows[m_pos][o] = m_pending.value(o);
+        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_table), sets.join(','));
+        if (m_keyOrdinal >= 0) {
+            values << m_keys[m_pos];
+            sql += QStringLiteral(" WHERE %1=?%2").arg(quoted(m_keyColumn)).arg(values.size());
+        }
+        const int changed = m_connection->execute(sql, values);
+        if (changed != 1)
+            refuseChangedCount(changed);
+        // The cached row (when there is a whole one) takes the written values; a changed key
+        // names the record from now on.
+        if (m_keyOrdinal >= 0) {
+            const QString oldKey = keyText(m_pos);
+            const Row* cached = m_cache.find(oldKey);
+            Row row = cached && cached->size() == fieldCount() ? *cached : Row();
+            m_cache.remove(oldKey);
+            if (m_pending.contains(m_keyOrdinal))
+                m_keys[m_pos] = m_pending.value(m_keyOrdinal);
+            if (!row.isEmpty()) {
+                for (int o : ordinals)
+                    row[o] = m_pending.value(o);
+                m_cache.insert(keyText(m_pos), std::move(row));
+            }
+        } else {
+            for (int o : ordinals)
+                m_held[m_pos][o] = m_pending.value(o);
+        }
     }
     m_pending.clear();
     m_adding = false;
@@ -301,11 +525,47 @@ void Recordset::deleteCurrent()
         return;
     }
     m_pending.clear();
-    m_connection->execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?1").arg(m_table),
-                          {m_rowids[m_pos]});
-    m_rows.remove(m_pos);
-    m_rowids.remove(m_pos);
+    guardedWrite([this] {
+        QString sql = QStringLiteral("DELETE FROM %1").arg(quoted(m_table));
+        QVector<QVariant> values;
+        if (m_keyOrdinal >= 0) {
+            sql += QStringLiteral(" WHERE %1=?1").arg(quoted(m_keyColumn));
+            values << m_keys[m_pos];
+        }
+        const int changed = m_connection->execute(sql, values);
+        if (changed != 1)
+            refuseChangedCount(changed);
+    });
+    if (m_keyOrdinal >= 0)
+        m_cache.remove(keyText(m_pos));
+    else
+        m_held.remove(m_pos);
+    m_keys.remove(m_pos);
     m_onDeleted = true;
+}
+
+int Recordset::assignAll(int ordinal, const QVariant& value)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("记录集没有打开。"));
+    if (ordinal < 0 || ordinal >= fieldCount())
+        throw StoreError(QStringLiteral("表“%1”没有第 %2 列。").arg(m_table).arg(ordinal));
+    if (!m_wholeTable)
+        throw StoreError(
+            QStringLiteral("查询“%1”只读出表的一部分，不能一次修改所有记录。").arg(m_sql));
+    flush();
+    const QVariant v = normalised(value);
+    int changed = 0;
+    guardedWrite([&] {
+        changed = m_connection->execute(QStringLiteral("UPDATE %1 SET %2=?1 WHERE %2 IS NOT ?1")
+                                            .arg(quoted(m_table), quoted(m_columns[ordinal])),
+                                        {v});
+    });
+    // Cached rows take the value as the file now holds it; others are read when wanted.
+    m_cache.clear();
+    for (Row& row : m_held)
+        row[ordinal] = v;
+    return changed;
 }
 
 void Recordset::resync(int first, int last)
@@ -315,26 +575,19 @@ void Recordset::resync(int first, int last)
     flush();
     if (first < 1 || last > recordCount() || first > last)
         return;
-    QStringList quoted;
-    for (const QString& c : m_columns)
-        quoted << QStringLiteral("\"%1\"").arg(c);
-    Statement& st = m_connection->cached(
-        QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid=?1").arg(quoted.join(','), m_table));
-    for (int p = first - 1; p < last; ++p) {
-        st.bind(1, m_rowids[p]);
-        if (!st.step())
-            throw StoreError(
-                QStringLiteral("表“%1”的第 %2 条记录已不在文件中。").arg(m_table).arg(p + 1));
-        QVector<QVariant>& row = m_rows[p];
-        for (int c = 0; c < fieldCount(); ++c)
-            row[c] = st.column(c);
-        st.reset();
-    }
-}
-
-bool Recordset::isStale() const
-{
-    return isOpen() && m_connection->dataVersion() != m_dataVersion;
+    // The statements may have changed the keys themselves: the keys are read again, which costs
+    // far less than the rows, and the records stand where they stood.
+    const int pos = m_pos;
+    const bool onDeleted = m_onDeleted;
+    const int count = recordCount();
+    load();
+    if (recordCount() != count)
+        throw StoreError(QStringLiteral("表“%1”的记录数从 %2 条变为 %3 条，无法按原位置重新读取。")
+                             .arg(m_table)
+                             .arg(count)
+                             .arg(recordCount()));
+    m_pos = pos;
+    m_onDeleted = onDeleted;
 }
 
 void Recordset::requery()

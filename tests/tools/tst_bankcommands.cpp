@@ -485,7 +485,7 @@ private slots:
         auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
             store::ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
                                  total, "第1套试卷", at,        "10.0.0.1"};
-            QCOMPARE(store::RecordResult(row, settings), std::nullopt);
+            QVERIFY(store::RecordResult(row, settings));
         };
         record("002", "李四", 85, "2026/06/01 10:00:00");
         record("001", "=张三", 42, "2026/06/01 10:05:00");
@@ -560,6 +560,56 @@ private slots:
         QCOMPARE(o.status, 0);
         QVERIFY2(o.out.contains(expected), qPrintable(o.out));
         QCOMPARE(o.err, QString());
+    }
+
+    // A writing command that meets the bank locked by another program (the editor saving, a
+    // second command) waits, then fails with a Chinese message and leaves every table as it was:
+    // a change is stored whole or not at all.
+    void writingCommandsUnderALockChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::newRow("questions import")
+            << QStringList{"questions", "import", "DIR", "CSV"} << QStringList{};
+        QTest::newRow("config set")
+            << QStringList{"config", "set", "DIR", "SCNo", "1"} << QStringList{};
+        QTest::newRow("accounts add")
+            << QStringList{"accounts", "add", "DIR", "lehrer"} << QStringList{"pw"};
+    }
+    void writingCommandsUnderALockChangeNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, secrets);
+        const QString dir = bank(QStringLiteral("locked"));
+        const QString csv = m_dir.filePath("locked.csv");
+        writeFile(csv, kQuestionsCsv);
+        args.replaceInStrings(QRegularExpression("^DIR$"), dir);
+        args.replaceInStrings(QRegularExpression("^CSV$"), csv);
+        store::Connection holder(store::BankSchema::filePath(dir),
+                                 store::Settings::defaultDbPassword());
+        const auto everything = [&] {
+            QStringList rows;
+            for (const char* table : {"subjects", "UserEdit", "paper"}) {
+                store::Statement st(
+                    holder,
+                    QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+                while (st.step()) {
+                    QStringList cells;
+                    for (int i = 0; i < st.columnCount(); ++i)
+                        cells << st.column(i).toString();
+                    rows << cells.join(QLatin1Char('|'));
+                }
+            }
+            return rows;
+        };
+        const QStringList before = everything();
+        holder.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        const Outcome o = runTool(args, secrets);
+        holder.execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("正被其他程序使用")), qPrintable(o.err));
+        QVERIFY2(!o.err.contains(QStringLiteral("locked")), qPrintable(o.err));
+        QCOMPARE(everything(), before);
     }
 };
 
