@@ -357,8 +357,8 @@ private slots:
         QCOMPARE(s.h.dialogs.boxes.size(), 1);
         QCOMPARE(s.h.dialogs.last().icon, Icon::Error);
         QVERIFY(s.h.dialogs.last().text.startsWith("修改没有保存："));
-        QVERIFY2(s.h.dialogs.last().text.contains("内容不允许"),
-                 qPrintable(s.h.dialogs.last().text));
+        // The engine's refusal, in Chinese.
+        QVERIFY2(s.h.dialogs.last().text.contains("冲突"), qPrintable(s.h.dialogs.last().text));
         QCOMPARE(s.a.cell(2, 2), QString("题目1-2"));
         QCOMPARE(s.a.stored("10002", "Content"), QVariant("题目1-2"));
         // The next edit goes through.

@@ -95,7 +95,7 @@ private slots:
             s.a.click("Frm_Setting", "CmdFaculty");
             QCOMPARE(s.h.dialogs.boxes.size(), 1);
             QCOMPARE(s.h.dialogs.last().icon, platform::Icon::Error);
-            QVERIFY2(s.h.dialogs.last().text.contains("已锁定"),
+            QVERIFY2(s.h.dialogs.last().text.contains("正被其他程序使用"),
                      qPrintable(s.h.dialogs.last().text));
         }
         QCOMPARE(storedAccounts(s.h), before);
