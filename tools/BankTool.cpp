@@ -1,7 +1,6 @@
 #include "BankTool.h"
 
 #include "SecretInput.h"
-#include "ToolError.h"
 #include "ToolIo.h"
 #include "commands/AccountsCommand.h"
 #include "commands/CheckCommand.h"
@@ -119,8 +118,6 @@ int run(const QStringList& arguments, const ToolIo& io)
     } catch (const UsageProblem& p) {
         io.err << p.message << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");
         return UsageError;
-    } catch (const ToolError& e) {
-        io.err << e.message() << '\n';
     } catch (const store::StoreError& e) {
         io.err << e.message() << '\n';
     }

@@ -7,6 +7,7 @@
 #include "QuestionGridModel.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
@@ -42,7 +43,7 @@ QAction* namedAction(QMenu* menu, const QString& name, const QString& text)
 
 } // namespace
 
-Frm_Edit::Frm_Edit(Context& context) : Form(context, QStringLiteral("Frm_Edit"))
+Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
 {
     MFGList = namedControl<QuestionGrid>(this, "MFGList");
     SST1 = namedControl<QTabWidget>(this, "SST1");
@@ -532,9 +533,9 @@ void Frm_Edit::openSettings(int panel)
 {
     commitCellEdit();
     ctx.state.SettingsPanel = panel;
-    if (!ctx.windows.isRegistered(QStringLiteral("Frm_Setting")))
+    if (!ctx.windows.isRegistered(WindowNames::kSetting))
         return;
-    ctx.windows.show(QStringLiteral("Frm_Setting"));
+    ctx.windows.show(WindowNames::kSetting);
     if (panel >= 1 && panel <= 4)
         setEnabled(false);
 }
@@ -542,7 +543,7 @@ void Frm_Edit::openSettings(int panel)
 // The settings window belongs to the editor: a click on the editor does not bury it.
 void Frm_Edit::keepSettingsAbove()
 {
-    Form* settings = ctx.windows.find(QStringLiteral("Frm_Setting"));
+    Form* settings = ctx.windows.find(WindowNames::kSetting);
     if (settings && settings->isVisible())
         settings->raise();
 }
@@ -550,7 +551,7 @@ void Frm_Edit::keepSettingsAbove()
 // The find panel works on this window's grid: it goes when the editor goes.
 void Frm_Edit::hideSettings()
 {
-    ctx.windows.hide(QStringLiteral("Frm_Setting"));
+    ctx.windows.hide(WindowNames::kSetting);
 }
 
 void Frm_Edit::MnuLogin_Click()
@@ -558,7 +559,7 @@ void Frm_Edit::MnuLogin_Click()
     commitCellEdit();
     hideSettings();
     ctx.windows.hide(formName());
-    ctx.windows.show(QStringLiteral("Frm_Access"));
+    ctx.windows.show(WindowNames::kAccess);
 }
 
 void Frm_Edit::MnuBack_Click()
@@ -576,7 +577,7 @@ void Frm_Edit::MnuBack_Click()
         ctx.windows.endProgram(1);
         return;
     }
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
 }
 
 // Leaves the editor as "返回主界面" does, then opens the paper composition over the start window.
@@ -585,7 +586,7 @@ void Frm_Edit::MnuPaper_Click()
     Context& context = ctx; // this window is unloaded on the way
     MnuBack_Click();
     if (!context.windows.isEnding())
-        context.windows.show(QStringLiteral("Frm_Paper"));
+        context.windows.show(WindowNames::kPaper);
 }
 
 void Frm_Edit::MnuESC_Click()

@@ -2,9 +2,10 @@
 
 #include "Accounts.h"
 #include "BankFile.h"
-#include "ToolError.h"
 #include "ToolIo.h"
 #include "commands/UsageProblem.h"
+#include "store/AccountName.h"
+#include "store/StoreError.h"
 
 #include <QCommandLineParser>
 
@@ -70,10 +71,12 @@ int AccountsCommand::change(const QString& sub, const QStringList& arguments,
         const QString level =
             parser.isSet(levelOption) ? parser.value(levelOption) : Accounts::levels().first();
         if (!Accounts::levels().contains(level))
-            throw ToolError(QStringLiteral("权限“%1”不对，应为 %2。")
-                                .arg(level, Accounts::levels().join(QStringLiteral("、"))));
-        if (account.isEmpty() || account.size() > 10)
-            throw ToolError(QStringLiteral("用户名不得为空或是超过10位！"));
+            throw store::StoreError(base::Error::Kind::BadInput,
+                                    QStringLiteral("权限“%1”不对，应为 %2。")
+                                        .arg(level, Accounts::levels().join(QStringLiteral("、"))));
+        // Checked before the password is asked for, so a bad name costs no typing.
+        if (const auto named = store::checkAccountName(account); !named)
+            throw store::StoreError(named.error());
         const QString password = io.readSecret(QStringLiteral("账户“%1”的密码").arg(account));
         Accounts::add(*bank, account, level, password);
         io.out << QStringLiteral("已增加账户“%1”（%2）。\n").arg(account, level);

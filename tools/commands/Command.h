@@ -12,7 +12,7 @@ struct ToolIo;
 
 // One command of orlivane-bank ("init", "config", ...): its name, its help text and what it does
 // with the arguments after its name. A command line it cannot take is thrown as UsageProblem, a
-// failure as ToolError or store::StoreError; the dispatcher words both and picks the exit status.
+// failure as store::StoreError; the dispatcher words it and picks the exit status.
 class Command
 {
 public:
