@@ -1,6 +1,6 @@
 #include "BankCheck.h"
 
-#include "QuestionRows.h"
+#include "paper/AnswerKeys.h"
 #include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "store/ConfigurationRecord.h"
@@ -49,14 +49,9 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
         sequences[type].append({m.captured(2).toInt(), q.id});
         if (q.content.trimmed().isEmpty())
             out << QStringLiteral("题号 %1：题目为空").arg(q.id);
-        const QString problem = QuestionRows::keyProblem(type, q.key, q.options);
-        if (!problem.isEmpty()) {
+        const QString problem = paper::storedKeyProblem(type, q.key, q.options);
+        if (!problem.isEmpty())
             out << QStringLiteral("题号 %1：%2").arg(q.id, problem);
-            continue;
-        }
-        const QString normal = *QuestionRows::normalKey(type, q.key);
-        if (normal.compare(q.key.trimmed(), Qt::CaseInsensitive) != 0)
-            out << QStringLiteral("题号 %1：答案“%2”应写作“%3”").arg(q.id, q.key, normal);
     }
     for (int type = 1; type <= 4; ++type) {
         const auto& list = sequences[type];

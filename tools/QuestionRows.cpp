@@ -1,8 +1,7 @@
 #include "QuestionRows.h"
 
+#include "paper/AnswerKeys.h"
 #include "paper/PaperSupply.h"
-
-#include <algorithm>
 
 namespace QuestionRows {
 
@@ -37,65 +36,12 @@ std::optional<int> typeOf(const QString& cell)
 
 std::optional<QString> normalKey(int type, const QString& key)
 {
-    const QString k = key.trimmed();
-    switch (type) {
-    case 1: {
-        const QString u = k.toUpper();
-        if (u.size() == 1 && u[0] >= QLatin1Char('A') && u[0] <= QLatin1Char('D'))
-            return u;
-        return std::nullopt;
-    }
-    case 2: {
-        QString u = k.toUpper();
-        if (u.isEmpty())
-            return std::nullopt;
-        std::sort(u.begin(), u.end());
-        for (int i = 0; i < u.size(); ++i) {
-            if (u[i] < QLatin1Char('A') || u[i] > QLatin1Char('E') || (i > 0 && u[i] == u[i - 1]))
-                return std::nullopt;
-        }
-        return u;
-    }
-    case 3: {
-        const QString u = k.toUpper();
-        if (u == QLatin1String("Y") || u == QLatin1String("T") || k == QStringLiteral("正确"))
-            return QStringLiteral("Y");
-        if (u == QLatin1String("N") || u == QLatin1String("F") || k == QStringLiteral("错误"))
-            return QStringLiteral("N");
-        return std::nullopt;
-    }
-    case 4:
-        if (k.isEmpty())
-            return std::nullopt;
-        return k;
-    default:
-        return std::nullopt;
-    }
+    return paper::normalKey(type, key);
 }
 
 QString keyProblem(int type, const QString& key, const QStringList& options)
 {
-    const auto normal = normalKey(type, key);
-    if (!normal) {
-        switch (type) {
-        case 1:
-            return QStringLiteral("单选题的答案应为 A、B、C、D 中的一个字母，现为“%1”").arg(key);
-        case 2:
-            return QStringLiteral("多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“%1”")
-                .arg(key);
-        case 3:
-            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、T 或 F，现为“%1”").arg(key);
-        default:
-            return QStringLiteral("填空题的答案为空");
-        }
-    }
-    if (type == 1 || type == 2) {
-        for (const QChar c : *normal) {
-            if (options.value(c.unicode() - 'A').trimmed().isEmpty())
-                return QStringLiteral("答案“%1”中的选项 %2 没有内容").arg(key.trimmed(), c);
-        }
-    }
-    return {};
+    return paper::keyProblem(type, key, options);
 }
 
 QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)

@@ -6,6 +6,7 @@
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordEcho.h"
 #include "platform/WindowStyle.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -52,7 +53,7 @@ Frm_Access::Frm_Access(Context& context) : Form(context, WindowNames::kAccess)
     Label2->setBuddy(TxtPwd);
     CboName->setAccessibleName(QStringLiteral("登录名"));
     TxtPwd->setAccessibleName(QStringLiteral("密码"));
-    TxtPwd->setEchoMode(QLineEdit::Password);
+    platform::echoStars(TxtPwd);
     TxtPwd->installEventFilter(this);
     CmdEnter->setAutoDefault(true);
     CmdBack->setAutoDefault(true);
@@ -202,9 +203,11 @@ void Frm_Access::refuse(const QString& text)
     TxtPwd->setSelection(0, int(TxtPwd->text().size()));
 }
 
+// Back to the candidates' start window, which asks a candidate in exam mode who is sitting; no
+// paper is ever chosen without one.
 void Frm_Access::CmdBack_Click()
 {
-    ctx.windows.show(WindowNames::kIndex);
+    ctx.windows.show(WindowNames::kStart);
     ctx.windows.unload(formName());
 }
 

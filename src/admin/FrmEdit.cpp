@@ -25,9 +25,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -68,6 +70,8 @@ Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
     TxtEdit->setAccessibleName(QStringLiteral("单元格编辑"));
     LblState->setAccessibleName(QStringLiteral("状态"));
     TxtEdit->setFrame(false);
+    // The boxes hold a field's whole text: a box that cut it would store the cut text.
+    TxtEdit->setMaxLength(std::numeric_limits<int>::max());
     TxtEdit->hide();
     TxtEdit->installEventFilter(this);
     MFGList->installEventFilter(this);
@@ -112,6 +116,11 @@ Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
             guardedSlot(ctx.dialogs, [this] { openCellEditor(Trigger::Enter); }));
     connect(MFGList, &QuestionGrid::cellDoubleClicked, this,
             guardedSlot(ctx.dialogs, [this] { openCellEditor(Trigger::DoubleClick); }));
+    // The cell editor floats over its cell: it moves with the grid's scrolling.
+    connect(MFGList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::placeCellEditor));
+    connect(MFGList->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::placeCellEditor));
     // Moving through the grid with the keyboard shows the full text of the cell reached.
     connect(MFGList, &QuestionGrid::movedByKeyboard, this, guardedSlot(ctx.dialogs, [this] {
                 Txt1[size_t(SST1->currentIndex())]->setText(QString::number(MFGList->currentRow()));
@@ -201,6 +210,7 @@ void Frm_Edit::buildTabs()
         Txt1[k]->setAccessibleName(QStringLiteral("序号"));
         Txt2[k]->setAccessibleName(QStringLiteral("编辑字段"));
         Txt1[k]->setEnabled(false);
+        Txt2[k]->setMaxLength(std::numeric_limits<int>::max());
         Txt1[k]->setMaximumWidth(90);
         Txt2[k]->installEventFilter(this);
 
@@ -218,8 +228,11 @@ void Frm_Edit::buildTabs()
 void Frm_Edit::load()
 {
     setWindowTitle(QStringLiteral("Orlivane考试题库编辑"));
+    // The window fills the screen's free area with its title bar on the screen: maximised, so
+    // that a window manager places the frame inside the area too.
     if (const QScreen* s = screen())
         setGeometry(s->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     FillSCGrid();
 }
 
@@ -231,6 +244,7 @@ void Frm_Edit::load()
 void Frm_Edit::showEvent(QShowEvent* event)
 {
     Form::showEvent(event);
+    m_tabChosenByFind = false;
     m_activationPending = true;
     activated();
 }
@@ -252,6 +266,10 @@ bool Frm_Edit::event(QEvent* e)
             m_activationPending = true;
     } else if (e->type() == QEvent::WindowActivate) {
         activated();
+        keepSettingsAbove();
+        // Whatever window was active before, another program may have changed the bank since.
+        if (QuestionBankEdits::changedElsewhere(ctx.state))
+            rereadBank();
     }
     return Form::event(e);
 }
@@ -266,10 +284,48 @@ void Frm_Edit::activated()
     if (ctx.state.rsUsers.isOpen() && user >= 1 && user <= ctx.state.rsUsers.recordCount())
         ctx.state.rsUsers.setAbsolutePosition(user);
     TxtEdit->hide();
+    // Another program's change is read and shown before anything else can happen.
+    if (QuestionBankEdits::changedElsewhere(ctx.state))
+        rereadBank();
+    // The single-choice tab comes first again, unless the find window chose the tab the user is
+    // working in: a found question stays the one on screen.
+    if (m_tabChosenByFind)
+        return;
     if (SST1->currentIndex() != 0)
         SST1->setCurrentIndex(0); // the tab change refills the single-choice grid
     Txt1[0]->setText(QStringLiteral("1"));
     Txt2[0]->setText(currentCellText());
+}
+
+// Reads the bank afresh after another program changed it and shows it, the current cell kept
+// where it still exists, then says so. False when the bank could not be read (said too).
+bool Frm_Edit::rereadBank()
+{
+    try {
+        QuestionBankEdits::reread(ctx.state);
+    } catch (const store::StoreError& error) {
+        reportRefusal(QStringLiteral("题库无法读取"), error.message());
+        return false;
+    }
+    showStored();
+    ctx.dialogs.message(QuestionBankEdits::kChangedElsewhere, QStringLiteral("题库编辑"),
+                        platform::Icon::Information, platform::Buttons::Ok);
+    return true;
+}
+
+// Fills the grid again from the records as they are read now, after a change was refused or the
+// bank read afresh: the current cell stays where it still exists.
+void Frm_Edit::showStored()
+{
+    const int row = MFGList->currentRow();
+    const int col = MFGList->currentCol();
+    fillGrid(currentType());
+    if (row >= 1 && row < MFGList->rows() && col >= 1)
+        MFGList->setCurrentCell(row, col);
+    const size_t tab = size_t(SST1->currentIndex());
+    Txt1[tab]->setText(MFGList->currentRow() >= 1 ? QString::number(MFGList->currentRow())
+                                                  : QString());
+    copyToTabFields(currentCellText());
 }
 
 void Frm_Edit::applyPermissions()
@@ -424,8 +480,15 @@ int Frm_Edit::gridCurrentCol() const
 
 void Frm_Edit::showTypeTab(int tab)
 {
-    if (tab >= 0 && tab < SST1->count())
+    if (tab >= 0 && tab < SST1->count()) {
+        m_tabChosenByFind = true;
         SST1->setCurrentIndex(tab);
+    }
+}
+
+int Frm_Edit::answerColumn() const
+{
+    return QuestionBankEdits::kKeyColumn;
 }
 
 bool Frm_Edit::canEditQuestions() const
@@ -449,7 +512,7 @@ bool Frm_Edit::writeCells(const QList<std::tuple<int, int, QString>>& cells)
     try {
         QuestionBankEdits::writeCells(ctx.state, currentType(), writes);
     } catch (const store::StoreError& error) {
-        MFGList->viewport()->update();
+        showStored();
         return reportRefusal(QStringLiteral("修改没有保存"), error.message());
     }
     for (const auto& w : writes)
@@ -476,6 +539,14 @@ void Frm_Edit::openSettings(store::SettingsPage panel)
     // The account and password pages are modal over the editor; the find panel is not.
     if (panel != store::SettingsPage::Find)
         setEnabled(false);
+}
+
+// The settings window belongs to the editor: a click on the editor does not bury it.
+void Frm_Edit::keepSettingsAbove()
+{
+    Form* settings = ctx.windows.find(WindowNames::kSetting);
+    if (settings && settings->isVisible())
+        settings->raise();
 }
 
 // The find panel works on this window's grid: it goes when the editor goes.
@@ -539,6 +610,8 @@ void Frm_Edit::closeEvent(QCloseEvent* event)
     event->ignore();
     if (ctx.windows.isEnding())
         return;
+    // The settings window belongs to the editor and goes with it.
+    hideSettings();
     // With no other window on screen, closing the editor ends the program as "退出" does.
     for (const QString& name : ctx.windows.loadedNames()) {
         const Form* other = ctx.windows.find(name);
@@ -570,7 +643,9 @@ void Frm_Edit::gridPressed()
 {
     const int row = MFGList->currentRow();
     Txt1[size_t(SST1->currentIndex())]->setText(row > 0 ? QString::number(row) : QString());
-    PressRow = row;
+    // A Shift+click extends the block from the row pressed before, which stays its first row.
+    if (!(MFGList->pressModifiers() & Qt::ShiftModifier) || PressRow < 1)
+        PressRow = row;
 }
 
 void Frm_Edit::gridReleased()
@@ -588,13 +663,10 @@ void Frm_Edit::openCellEditor(Trigger trigger, const QString& text, int tab)
     if (row < 1 || col < 1)
         return;
     MFGList->scrollTo(MFGList->currentIndex());
-    const QRect cell = MFGList->cellRect(row, col);
-    const QPoint topLeft = MFGList->mapTo(this, cell.topLeft());
     EditRow = row;
     EditCol = col;
     m_editType = currentType();
-    TxtEdit->setGeometry(topLeft.x(), topLeft.y(), std::max(1, cell.width() - 2),
-                         std::max(1, cell.height() - 2));
+    TxtEdit->setGeometry(cellEditorRect());
     switch (trigger) {
     case Trigger::Character:
         TxtEdit->setText(MFGList->text(row, col));
@@ -617,6 +689,28 @@ void Frm_Edit::openCellEditor(Trigger trigger, const QString& text, int tab)
     copyToTabFields(TxtEdit->text());
 }
 
+QRect Frm_Edit::cellEditorRect() const
+{
+    const QRect cell = MFGList->cellRect(EditRow, EditCol);
+    const QPoint topLeft = MFGList->mapTo(this, cell.topLeft());
+    return QRect(topLeft.x(), topLeft.y(), std::max(1, cell.width() - 2),
+                 std::max(1, cell.height() - 2));
+}
+
+// Keeps the open cell editor over its cell while the grid scrolls; once the cell leaves the
+// visible part of the grid, the edit is stored as a click elsewhere stores it.
+void Frm_Edit::placeCellEditor()
+{
+    if (!TxtEdit->isVisible())
+        return;
+    const QRect cell = MFGList->cellRect(EditRow, EditCol);
+    if (!MFGList->viewport()->geometry().contains(cell)) {
+        commitCellEdit();
+        return;
+    }
+    TxtEdit->setGeometry(cellEditorRect());
+}
+
 void Frm_Edit::commitCellEdit()
 {
     if (m_committing || !TxtEdit->isVisible())
@@ -632,9 +726,8 @@ void Frm_Edit::commitCellEdit()
         if (MFGList->questions()->type() == m_editType)
             MFGList->questions()->storedValueChanged(EditRow - 1, EditCol - 1);
     } catch (const store::StoreError& error) {
-        // The grid reads the stored value again.
-        MFGList->viewport()->update();
-        copyToTabFields(currentCellText());
+        // The grid shows what the file holds.
+        showStored();
         reportRefusal(QStringLiteral("修改没有保存"), error.message());
     }
     m_committing = false;
@@ -691,6 +784,10 @@ void Frm_Edit::CmdAdd_Click()
     commitCellEdit();
     if (!canEditQuestions())
         return;
+    if (QuestionBankEdits::changedElsewhere(ctx.state)) {
+        rereadBank();
+        return;
+    }
     const int type = currentType();
     try {
         if (!QuestionBankEdits::addQuestion(ctx.state, type)) {
@@ -700,6 +797,7 @@ void Frm_Edit::CmdAdd_Click()
             return;
         }
     } catch (const store::StoreError& error) {
+        showStored();
         reportRefusal(QStringLiteral("没有添加"), error.message());
         return;
     }
@@ -733,6 +831,11 @@ void Frm_Edit::CmdDel_Click()
                             platform::Buttons::Ok);
         return;
     }
+    // The rows chosen are those of the bank as read; another program's change is shown first.
+    if (QuestionBankEdits::changedElsewhere(ctx.state)) {
+        rereadBank();
+        return;
+    }
     const int n = ReleaseRow - PressRow + 1;
     const QString question =
         QStringLiteral("您正准备删除%1条记录。如果单击“是“，将无法撤消删除操作。").arg(n) +
@@ -744,6 +847,7 @@ void Frm_Edit::CmdDel_Click()
     try {
         QuestionBankEdits::deleteRows(ctx.state, type, PressRow, ReleaseRow);
     } catch (const store::StoreError& error) {
+        showStored();
         reportRefusal(QStringLiteral("没有删除"), error.message());
         return;
     }

@@ -35,6 +35,7 @@ public:
     int gridCurrentRow() const override;
     int gridCurrentCol() const override;
     void showTypeTab(int tab) override;
+    int answerColumn() const override;
     bool canEditQuestions() const override;
     bool writeCells(const QList<std::tuple<int, int, QString>>& cells) override;
 
@@ -83,9 +84,14 @@ private:
     void gridPressed();
     void gridReleased();
     void openCellEditor(Trigger trigger, const QString& text = {}, int tab = 0);
+    QRect cellEditorRect() const;
+    void placeCellEditor();
+    bool rereadBank();
+    void showStored();
     void commitCellEdit();
     void closeBankAndEnd();
     void hideSettings();
+    void keepSettingsAbove();
     bool reportRefusal(const QString& what, const QString& reason);
 
     QMenuBar* menuBar;
@@ -128,4 +134,5 @@ private:
     int m_editType = 1; // the question type the cell editor was opened on
     bool m_committing = false;
     bool m_activationPending = false;
+    bool m_tabChosenByFind = false; // the find window chose the tab since the last showing
 };

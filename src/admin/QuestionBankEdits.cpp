@@ -1,9 +1,11 @@
 #include "QuestionBankEdits.h"
 
+#include "paper/AnswerKeys.h"
 #include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include <array>
 #include <utility>
 
 namespace QuestionBankEdits {
@@ -33,6 +35,16 @@ void adjustCount(store::SharedState& s, int type, int delta)
     }
 }
 
+// A change based on records that another program has changed since is refused before it starts,
+// and the records are read afresh.
+void refuseIfChangedElsewhere(store::SharedState& s)
+{
+    if (!changedElsewhere(s))
+        return;
+    reread(s);
+    throw store::StoreError(base::Error::Kind::Conflict, kChangedElsewhere);
+}
+
 enum class Positions { Kept, Moved };
 
 // Runs a change of the whole-bank recordset in one transaction. A change that adds a question
@@ -47,12 +59,15 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
         throw store::StoreError(QStringLiteral("题库没有打开。"));
     try {
         store::Transaction transaction(*s.cnBank);
+        // The write lock is held from here on: what the recordset lists stays what the file
+        // holds until the commit.
+        if (s.rsSubjects.isStale())
+            throw store::StoreError(base::Error::Kind::Conflict, kChangedElsewhere);
         change();
         s.rsSubjects.update();
         transaction.commit();
     } catch (const store::StoreError&) {
-        s.rsSubjects.close();
-        s.rsSubjects.open(*s.cnBank, s.queries.subjects);
+        reread(s);
         throw;
     }
     if (positions == Positions::Moved)
@@ -113,6 +128,33 @@ void renumberFollowing(store::SharedState& s, int type, int position, int first,
 
 } // namespace
 
+bool changedElsewhere(const store::SharedState& s)
+{
+    return s.rsSubjects.isOpen() && s.rsSubjects.isStale();
+}
+
+void reread(store::SharedState& s)
+{
+    if (!s.cnBank)
+        return;
+    store::Recordset& rs = s.rsSubjects;
+    rs.close();
+    rs.open(*s.cnBank, s.queries.subjects);
+    // The counts come from the records just read, so the blocks of the types match them.
+    std::array<int, 4> counts{};
+    const int id = rs.ordinalOf(QStringLiteral("subjectid"));
+    for (int p = 1; p <= rs.recordCount(); ++p) {
+        const QString text = rs.valueAt(p, id).toString();
+        const int type = text.isEmpty() ? 0 : text.at(0).digitValue();
+        if (type >= 1 && type <= 4)
+            ++counts[size_t(type - 1)];
+    }
+    s.SCCount = counts[0];
+    s.SMCount = counts[1];
+    s.SJCount = static_cast<qint16>(counts[2]);
+    s.STCount = static_cast<qint16>(counts[3]);
+}
+
 // The type's block of the bank as the shared state's counts give it; an empty block for a digit
 // that is no type.
 static paper::TypeBlock blockOf(const store::SharedState& s, int type)
@@ -131,18 +173,92 @@ int count(const store::SharedState& s, int type)
     return blockOf(s, type).held;
 }
 
+namespace {
+
+int lastFieldOf(int type)
+{
+    return type == 1 ? 7 : type == 2 ? 8 : 3;
+}
+
+// A question's key and options as they will be once the cells are stored.
+struct KeyFields
+{
+    QString key;
+    QStringList options;
+};
+
+KeyFields storedKeyFields(const store::Recordset& rs, int position, int type)
+{
+    KeyFields f;
+    f.key = rs.valueAt(position, kKeyColumn).toString();
+    for (int col = kKeyColumn + 1; col <= lastFieldOf(type); ++col)
+        f.options << rs.valueAt(position, col).toString();
+    return f;
+}
+
+} // namespace
+
+QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& cells)
+{
+    if (type < 1 || type > 3)
+        return QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type);
+    const store::Recordset& rs = s.rsSubjects;
+    const int o = offset(s, type);
+    const int c = count(s, type);
+    const int lastField = lastFieldOf(type);
+    // The rows whose key or options change, in the order of the cells.
+    QList<int> keyRows;
+    for (const Cell& cell : cells) {
+        if (cell.row < 1 || cell.row > c || cell.col < 1 || cell.col > lastField)
+            return QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
+                .arg(cell.row)
+                .arg(cell.col);
+        const QString id = rs.valueAt(o + cell.row, 0).toString();
+        if (cell.text == rs.valueAt(o + cell.row, cell.col).toString())
+            continue;
+        if (cell.text.size() > kMaxFieldLength)
+            return QStringLiteral("题号 %1：内容有 %2 个字符，一个字段最多 %3 个字符。")
+                .arg(id)
+                .arg(cell.text.size())
+                .arg(kMaxFieldLength);
+        if (cell.col >= kKeyColumn && !keyRows.contains(cell.row))
+            keyRows.append(cell.row);
+    }
+    for (const int row : keyRows) {
+        const int position = o + row;
+        const KeyFields before = storedKeyFields(rs, position, type);
+        KeyFields after = before;
+        bool keyWritten = false;
+        for (const Cell& cell : cells) {
+            if (cell.row != row)
+                continue;
+            if (cell.col == kKeyColumn) {
+                after.key = cell.text;
+                keyWritten = after.key != before.key;
+            } else if (cell.col > kKeyColumn) {
+                after.options[cell.col - kKeyColumn - 1] = cell.text;
+            }
+        }
+        // A new key must be one the check accepts; new options must not spoil a key that was
+        // good (a question being filled in, whose key is still empty, takes its options first).
+        const bool wasGood = paper::storedKeyProblem(type, before.key, before.options).isEmpty();
+        if (!keyWritten && !wasGood)
+            continue;
+        const QString problem = paper::storedKeyProblem(type, after.key, after.options);
+        if (!problem.isEmpty())
+            return QStringLiteral("题号 %1：%2").arg(rs.valueAt(position, 0).toString(), problem);
+    }
+    return {};
+}
+
 void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
 {
     requireType(type);
+    refuseIfChangedElsewhere(s);
+    const QString problem = cellsProblem(s, type, cells);
+    if (!problem.isEmpty())
+        throw store::StoreError(base::Error::Kind::BadInput, problem);
     const int o = offset(s, type);
-    const int c = count(s, type);
-    const int lastField = type == 1 ? 7 : type == 2 ? 8 : 3;
-    for (const Cell& cell : cells) {
-        if (cell.row < 1 || cell.row > c || cell.col < 1 || cell.col > lastField)
-            throw store::StoreError(QStringLiteral("第 %1 行第 %2 列不是可以修改的单元格。")
-                                        .arg(cell.row)
-                                        .arg(cell.col));
-    }
     inTransaction(s, Positions::Kept, [&] {
         for (const Cell& cell : cells) {
             s.rsSubjects.setAbsolutePosition(o + cell.row);
@@ -155,6 +271,7 @@ void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
 bool addQuestion(store::SharedState& s, int type)
 {
     requireType(type);
+    refuseIfChangedElsewhere(s);
     const int c = count(s, type);
     if (c >= kMaxSequence)
         return false;
@@ -171,6 +288,7 @@ bool addQuestion(store::SharedState& s, int type)
 void deleteRows(store::SharedState& s, int type, int first, int last)
 {
     requireType(type);
+    refuseIfChangedElsewhere(s);
     if (last < first)
         std::swap(first, last);
     const int o = offset(s, type);

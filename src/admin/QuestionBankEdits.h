@@ -13,11 +13,26 @@ struct SharedState;
 // offset(type) + r; grid column c is the field with ordinal c.
 //
 // Every change runs in one transaction, after which the recordset lists the bank as the whole-bank
-// query reads it. When the bank refuses a change, it throws store::StoreError and leaves the file,
-// the recordset and the counts as they were.
+// query reads it. A change is refused when another program changed the bank since the recordset
+// was read (the message is kChangedElsewhere). When the bank refuses a change, it throws
+// store::StoreError and leaves the file as it was; the recordset and the counts are then read
+// afresh, so they show what the file holds.
 namespace QuestionBankEdits {
 
 constexpr int kMaxSequence = 9999; // sequence numbers have four digits
+// The longest text a field may hold: the most a spreadsheet cell holds, which the import keeps
+// to as well.
+constexpr int kMaxFieldLength = 32767;
+constexpr int kKeyColumn = 3; // grid column and field ordinal of 答案
+
+// What a change says when another program changed the bank since the editor read it.
+inline const QString kChangedElsewhere = QStringLiteral("题库已被其他程序修改，已重新读取。");
+
+// Whether another program changed the bank since the whole-bank recordset was read.
+bool changedElsewhere(const store::SharedState& s);
+// Reads the whole-bank recordset afresh, dropping anything pending, and counts the questions of
+// each type again from it.
+void reread(store::SharedState& s);
 
 int offset(const store::SharedState& s, int type); // type 1..4
 int count(const store::SharedState& s, int type);
@@ -30,7 +45,14 @@ struct Cell
 };
 
 // Stores texts into fields of questions of one type (as text, columns 1 to the last option).
+// Cells whose text is the stored one are left alone. A text longer than kMaxFieldLength, a key
+// that the bank check would report, or an option emptied under the key that names it is refused
+// with the question named, and nothing is stored.
 void writeCells(store::SharedState& s, int type, const QList<Cell>& cells);
+
+// Why the cells cannot be stored as they are, naming the first question concerned; empty when
+// they can.
+QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& cells);
 
 // Appends a blank question after the last of its type: next sequence number, Section "第章",
 // Content " ". Returns false, adding nothing, when the type holds kMaxSequence questions already.

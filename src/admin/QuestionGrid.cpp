@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
@@ -226,6 +227,7 @@ void QuestionGrid::inputMethodEvent(QInputMethodEvent* event)
 
 void QuestionGrid::mousePressEvent(QMouseEvent* event)
 {
+    m_pressModifiers = event->modifiers();
     QTableView::mousePressEvent(event);
     emit mousePressed();
 }
@@ -249,5 +251,8 @@ bool QuestionGrid::eventFilter(QObject* watched, QEvent* event)
     // can be reported as it arrives.
     if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease)
         emit mouseReleased();
+    // The press on the numbers is reported by the header after this filter has seen it.
+    if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_pressModifiers = static_cast<QMouseEvent*>(event)->modifiers();
     return QTableView::eventFilter(watched, event);
 }

@@ -40,6 +40,8 @@ public:
     void setColumnWidthsTwips(const QVector<int>& twips);
     // The width the columns share, in twips.
     int widthTwips() const;
+    // The keyboard modifiers of the last mouse press on the cells or the numbers.
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
 signals:
     void mousePressed();
@@ -62,4 +64,5 @@ private:
     QModelIndex modelIndex(int row, int col) const;
 
     QuestionGridModel* m_model;
+    Qt::KeyboardModifiers m_pressModifiers;
 };

@@ -19,6 +19,7 @@ public:
     // Makes another question-type tab current, as a click on it does: the grid shows that type.
     virtual void showTypeTab(int tab) = 0;
     virtual bool canEditQuestions() const = 0; // level may edit (not "一般用户")
+    virtual int answerColumn() const = 0;      // the grid column of the key (答案)
     // Writes new texts into cells of the current tab as an in-grid edit would, all in one
     // transaction; the sequence-number column is refused. Returns false (and has shown its
     // message) when the bank refused; then nothing is written.

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "PasswordEcho.h"
+
 #include "ScreenText.h"
 
 #include <QApplication>
@@ -63,15 +65,19 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
                                             const QString& initial, bool password)
 {
-    QInputDialog box(QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
-    box.setWindowTitle(titleOrDefault(title));
-    box.setLabelText(toScreen(prompt));
-    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    box.setTextValue(initial);
-    if (box.exec() != QDialog::Accepted)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
+    dialog.setWindowTitle(titleOrDefault(title));
+    dialog.setLabelText(toScreen(prompt));
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    // A password shows one `*` a character, as every password box of the program does.
+    if (password)
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            echoStars(edit);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return box.textValue();
+    return dialog.textValue();
 }
 
 } // namespace platform

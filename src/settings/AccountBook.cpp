@@ -1,6 +1,7 @@
 #include "AccountBook.h"
 
 #include "AccountTexts.h"
+#include "RecordWrite.h"
 #include "store/AccountName.h"
 #include "store/PasswordHash.h"
 #include "store/SharedState.h"
@@ -13,11 +14,26 @@ const QString kPassword = QStringLiteral("userpassword");
 const QString kFaculty = QStringLiteral("Faculty");
 } // namespace
 
+void AccountBook::reread()
+{
+    RecordWrite::reread(m_state.cnBank.get(), m_state.rsUsers, m_state.queries.users);
+    m_state.UserCount = m_state.rsUsers.recordCount();
+}
+
+template <class Change> void AccountBook::write(Change&& change)
+{
+    try {
+        RecordWrite::write(m_state.cnBank.get(), m_state.rsUsers, m_state.queries.users, change);
+    } catch (const store::StoreError&) {
+        m_state.UserCount = m_state.rsUsers.recordCount();
+        throw;
+    }
+}
+
 QStringList AccountBook::names()
 {
     store::Recordset& users = m_state.rsUsers;
-    users.requery();
-    m_state.UserCount = users.recordCount();
+    reread();
     QStringList result;
     for (int p = 1; p <= users.recordCount(); ++p) {
         users.setAbsolutePosition(p);
@@ -59,14 +75,14 @@ void AccountBook::add(const QString& name, const QString& level, const QString& 
 {
     store::Recordset& users = m_state.rsUsers;
     const QString hashed = store::PasswordHash::hash(password);
-    users.addNew();
-    users.setValue(kUserId, users.recordCount() + 1);
-    users.setValue(kUserName, name);
-    users.setValue(kPassword, hashed);
-    users.setValue(kFaculty, level);
-    users.update();
-    users.requery();
-    m_state.UserCount = users.recordCount();
+    write([&] {
+        users.addNew();
+        users.setValue(kUserId, users.recordCount() + 1);
+        users.setValue(kUserName, name);
+        users.setValue(kPassword, hashed);
+        users.setValue(kFaculty, level);
+    });
+    reread();
 }
 
 AccountBook::Refusal AccountBook::remove(int position, const QString& listText,
@@ -79,23 +95,16 @@ AccountBook::Refusal AccountBook::remove(int position, const QString& listText,
         return Refusal::Guest;
 
     store::Recordset& users = m_state.rsUsers;
-    try {
-        store::Transaction transaction(*m_state.cnBank);
+    write([&] {
+        users.setAbsolutePosition(position);
         users.deleteCurrent();
         // The accounts after the deleted one move up one place; their userid follows.
         for (int p = position; p <= users.recordCount(); ++p) {
             users.setAbsolutePosition(p);
             users.setValue(kUserId, p);
         }
-        users.update();
-        transaction.commit();
-    } catch (...) {
-        users.requery(); // the file kept every account; show it as it is
-        m_state.UserCount = users.recordCount();
-        throw;
-    }
-    users.requery();
-    m_state.UserCount = users.recordCount();
+    });
+    reread();
     return Refusal::None;
 }
 
@@ -108,8 +117,10 @@ AccountBook::Refusal AccountBook::setLevel(int position, const QString& listText
     if (account.name == AccountTexts::kGuest)
         return Refusal::Guest;
     store::Recordset& users = m_state.rsUsers;
-    users.setValue(kFaculty, level);
-    users.update();
+    write([&] {
+        users.setAbsolutePosition(position);
+        users.setValue(kFaculty, level);
+    });
     return Refusal::None;
 }
 
@@ -123,7 +134,12 @@ AccountBook::PasswordChange AccountBook::changePassword(int position, const QStr
         return PasswordChange::WrongOld;
     if (newPassword != repeated)
         return PasswordChange::EntriesDiffer;
-    users.setValue(kPassword, store::PasswordHash::hash(newPassword));
-    users.update();
+    if (newPassword.isEmpty() && m_state.paperConfig.LxKs)
+        return PasswordChange::EmptyInExamMode;
+    const QString hashed = store::PasswordHash::hash(newPassword);
+    write([&] {
+        users.setAbsolutePosition(position);
+        users.setValue(kPassword, hashed);
+    });
     return PasswordChange::Changed;
 }

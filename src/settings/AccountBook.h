@@ -11,6 +11,11 @@ struct SharedState;
 // panels change them, through the shared account recordset. Accounts are addressed by their
 // 1-based position in userid order; userid equals that position, and adding and deleting keep it
 // so. Passwords are stored as hash strings only.
+//
+// Every change runs in one transaction. A change is refused with store::StoreError when another
+// program changed the accounts since they were read, or when the bank refuses it (locked, full);
+// the file then keeps what it held, nothing stays pending, and the accounts are read afresh, so
+// that whatever shows them next shows what is stored.
 class AccountBook
 {
 public:
@@ -52,8 +57,10 @@ public:
 
     enum class PasswordChange {
         Changed,
-        WrongOld,     // the old password does not match the stored one
-        EntriesDiffer // the two entries of the new password differ
+        WrongOld,       // the old password does not match the stored one
+        EntriesDiffer,  // the two entries of the new password differ
+        EmptyInExamMode // no new password while the bank is in exam mode, where no login
+                        // without one is accepted
     };
     PasswordChange changePassword(int position, const QString& oldPassword,
                                   const QString& newPassword, const QString& repeated);
@@ -61,6 +68,11 @@ public:
     // The position of the account with exactly this name, or 0.
     int positionOf(const QString& name);
 
+    // Reads the accounts afresh, dropping anything pending.
+    void reread();
+
 private:
+    template <class Change> void write(Change&& change);
+
     store::SharedState& m_state;
 };

@@ -8,6 +8,7 @@
 #include "platform/ScreenText.h"
 #include "store/AccountName.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -252,6 +253,18 @@ void AccountPanel::updateCboName2()
         option->setEnabled(changeable);
 }
 
+// A change the bank refused: the message, then the lists as the file holds the accounts.
+void AccountPanel::refuseStoreError(const QString& title, const store::StoreError& error)
+{
+    ctx.dialogs.message(QStringLiteral("没有保存：") + error.message(), title, Icon::Error,
+                        Buttons::Ok);
+    try {
+        refreshAccountLists();
+    } catch (const store::StoreError& again) {
+        ctx.dialogs.message(again.message(), title, Icon::Error, Buttons::Ok);
+    }
+}
+
 void AccountPanel::onCmdAddUserClick()
 {
     const QString name = TxtName->text();
@@ -284,7 +297,12 @@ void AccountPanel::onCmdAddUserClick()
                                       QStringLiteral("密码设置确认"), QString(), true)
                                .value_or(QString());
     const bool same = first == second;
-    m_book.add(name, level, same ? first : QString());
+    try {
+        m_book.add(name, level, same ? first : QString());
+    } catch (const store::StoreError& error) {
+        refuseStoreError(QStringLiteral("增加用户错误"), error);
+        return;
+    }
     if (!same)
         ctx.dialogs.message(
             QStringLiteral("两次密码输入不同，系统默认设置为空密码，若要修改密码必须"
@@ -299,7 +317,14 @@ void AccountPanel::onCmdDelUserClick()
 {
     store::SharedState& s = ctx.state;
     const int position = positionOf(CboName1);
-    switch (m_book.remove(position, CboName1->currentText(), s.LoginName)) {
+    AccountBook::Refusal refusal = AccountBook::Refusal::None;
+    try {
+        refusal = m_book.remove(position, CboName1->currentText(), s.LoginName);
+    } catch (const store::StoreError& error) {
+        refuseStoreError(QStringLiteral("删除失败提示"), error);
+        return;
+    }
+    switch (refusal) {
     case AccountBook::Refusal::OwnAccount:
         ctx.dialogs.message(QStringLiteral("不能删除自己的帐号！"), QStringLiteral("删除失败提示"),
                             Icon::None, Buttons::Ok);
@@ -323,8 +348,15 @@ void AccountPanel::onCmdFacultyClick()
 {
     const QString level =
         AccountTexts::levelName(m_levels->checkedId() < 0 ? 0 : m_levels->checkedId());
-    switch (m_book.setLevel(positionOf(CboName2), CboName2->currentText(), ctx.state.LoginName,
-                            level)) {
+    AccountBook::Refusal refusal = AccountBook::Refusal::None;
+    try {
+        refusal = m_book.setLevel(positionOf(CboName2), CboName2->currentText(),
+                                  ctx.state.LoginName, level);
+    } catch (const store::StoreError& error) {
+        refuseStoreError(QStringLiteral("权限修改失败提示"), error);
+        return;
+    }
+    switch (refusal) {
     case AccountBook::Refusal::OwnAccount:
         ctx.dialogs.message(QStringLiteral("不能修改自己帐号的权限！"),
                             QStringLiteral("权限修改失败提示"), Icon::None, Buttons::Ok);

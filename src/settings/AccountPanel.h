@@ -5,6 +5,9 @@
 #include <QWidget>
 
 struct Context;
+namespace store {
+class StoreError;
+}
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -41,6 +44,7 @@ private:
     void updateCboName1();
     void updateCboName2();
     int positionOf(const QComboBox* list) const;
+    void refuseStoreError(const QString& title, const store::StoreError& error);
     void onCmdAddUserClick();
     void onCmdDelUserClick();
     void onCmdFacultyClick();

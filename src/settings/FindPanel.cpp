@@ -40,6 +40,7 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     CboQuery = namedControl<QComboBox>(this, "CboQuery");
     ChkQuery1 = namedControl<QCheckBox>(this, "ChkQuery1");
     CheckQuery2 = namedControl<QCheckBox>(this, "CheckQuery2");
+    ChkKeyColumn = namedControl<QCheckBox>(this, "ChkKeyColumn");
     FraScope = namedControl<QGroupBox>(this, "FraScope");
     CmdFind = namedControl<QPushButton>(this, "CmdFind");
     CmdBack = namedControl<QPushButton>(this, "CmdBack");
@@ -58,6 +59,14 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     CboQuery->setAccessibleName(LblDirection->text());
     CboQuery->addItems(kDirections);
     ChkQuery1->setText(QStringLiteral("全字匹配"));
+    // Chinese is written without spaces: only letters and digits of spaced scripts form words.
+    ChkQuery1->setToolTip(QStringLiteral("只对字母和数字起作用：找到的内容前后不能紧接字母或数字。"
+                                         "汉字不连成词，对汉字没有影响。"));
+    ChkQuery1->setAccessibleDescription(ChkQuery1->toolTip());
+    // A key is changed only when asked for: a replacement that reaches the keys changes how every
+    // candidate is marked.
+    ChkKeyColumn->setText(QStringLiteral("包括答案列"));
+    ChkKeyColumn->setToolTip(QStringLiteral("替换时也改动“答案”列；改动后的答案须符合题型。"));
     CheckQuery2->setText(QStringLiteral("区分大小写"));
     FraScope->setTitle(QStringLiteral("搜索范围"));
     const char* const scopes[] = {"单选题", "多选题", "判断题"};
@@ -76,7 +85,8 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     for (QPushButton* b : {CmdFind, CmdBack, CmdReplace1, CmdReplace2, CmdReplace3})
         b->setAutoDefault(true);
     // The replace controls keep their room while hidden, so revealing them moves nothing.
-    for (QWidget* w : std::initializer_list<QWidget*>{LblQuery2, TxtReplace, CmdReplace3}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblQuery2, TxtReplace, CmdReplace3, ChkKeyColumn}) {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         w->setSizePolicy(policy);
@@ -92,8 +102,9 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     fields->addWidget(ChkQuery1, 2, 2);
     fields->addWidget(CheckQuery2, 2, 3);
     fields->addWidget(FraScope, 3, 0, 1, 4);
+    fields->addWidget(ChkKeyColumn, 4, 1, 1, 3);
     fields->setColumnStretch(1, 1);
-    fields->setRowStretch(4, 1);
+    fields->setRowStretch(5, 1);
 
     // "替换(&R)..." and "替换(&R)" share one place: only one of them is ever shown.
     auto* buttons = new QVBoxLayout;
@@ -144,12 +155,26 @@ void FindPanel::setUp()
     CmdReplace3->setVisible(false);
     LblQuery2->setVisible(false);
     TxtReplace->setVisible(false);
+    ChkKeyColumn->setVisible(false);
+    ChkKeyColumn->setChecked(false);
+    // A level that may not edit questions is offered no replacing.
+    const QuestionGridEditor* e = editor();
+    CmdReplace1->setEnabled(e && e->canEditQuestions());
 }
 
 GridSearch::Options FindPanel::options() const
 {
     return {TxtQuery->text(), GridSearch::Direction(qMax(0, CboQuery->currentIndex())),
             ChkQuery1->isChecked(), CheckQuery2->isChecked()};
+}
+
+// Replacing passes the key column by unless "包括答案列" is ticked.
+GridSearch::Options FindPanel::replaceOptions(const QuestionGridEditor* e) const
+{
+    GridSearch::Options o = options();
+    if (!ChkKeyColumn->isChecked())
+        o.skippedColumn = e->answerColumn();
+    return o;
 }
 
 int FindPanel::scopeTab() const
@@ -182,12 +207,12 @@ bool FindPanel::onLastMatch(QuestionGridEditor* e) const
 
 // Searches from the grid's current cell. A search that continues from the match it found last
 // starts after it; any other starts at the current cell itself.
-void FindPanel::findInGrid(QuestionGridEditor* e, bool afterCurrent)
+void FindPanel::findInGrid(QuestionGridEditor* e, bool afterCurrent, const GridSearch::Options& o)
 {
     const GridSearch::Grid grid{e->gridRows(), e->gridCols(),
                                 [e](int row, int col) { return e->gridText(row, col); }};
     const GridSearch::Cell from{e->gridCurrentRow(), e->gridCurrentCol()};
-    const auto found = GridSearch::find(grid, options(), from, !afterCurrent);
+    const auto found = GridSearch::find(grid, o, from, !afterCurrent);
     if (!found) {
         notFound();
         return;
@@ -205,7 +230,7 @@ void FindPanel::notFound()
 void FindPanel::onCmdFindClick()
 {
     if (QuestionGridEditor* e = editorShowingScope())
-        findInGrid(e, onLastMatch(e));
+        findInGrid(e, onLastMatch(e), options());
 }
 
 bool FindPanel::mayReplace(QuestionGridEditor* e)
@@ -237,6 +262,7 @@ void FindPanel::onCmdReplace1Click()
     CmdReplace3->setVisible(true);
     LblQuery2->setVisible(true);
     TxtReplace->setVisible(true);
+    ChkKeyColumn->setVisible(true);
 }
 
 // Replaces the match the grid stands on and finds the next one; when the grid stands on no
@@ -246,17 +272,18 @@ void FindPanel::onCmdReplace2Click()
     QuestionGridEditor* e = editorShowingScope();
     if (!e || !mayReplace(e))
         return;
-    const GridSearch::Options o = options();
+    const GridSearch::Options o = replaceOptions(e);
     const int row = e->gridCurrentRow();
     const int col = e->gridCurrentCol();
-    if (!onLastMatch(e) || !GridSearch::matches(e->gridText(row, col), o)) {
-        findInGrid(e, false);
+    if (!onLastMatch(e) || col == o.skippedColumn ||
+        !GridSearch::matches(e->gridText(row, col), o)) {
+        findInGrid(e, false, o);
         return;
     }
     const QString text = GridSearch::replaced(e->gridText(row, col), o, TxtReplace->text());
     if (!e->writeCells({{row, col, text}}))
         return;
-    findInGrid(e, true);
+    findInGrid(e, true, o);
 }
 
 void FindPanel::onCmdReplace3Click()
@@ -267,7 +294,8 @@ void FindPanel::onCmdReplace3Click()
     const GridSearch::Grid grid{e->gridRows(), e->gridCols(),
                                 [e](int row, int col) { return e->gridText(row, col); }};
     int total = 0;
-    const auto replacements = GridSearch::replaceAll(grid, options(), TxtReplace->text(), &total);
+    const auto replacements =
+        GridSearch::replaceAll(grid, replaceOptions(e), TxtReplace->text(), &total);
     if (replacements.isEmpty()) {
         notFound();
         return;

@@ -32,11 +32,13 @@ signals:
 private:
     QuestionGridEditor* editor() const;
     GridSearch::Options options() const;
+    GridSearch::Options replaceOptions(const QuestionGridEditor* editor) const;
     int scopeTab() const;
     QuestionGridEditor* editorShowingScope();
     bool mayReplace(QuestionGridEditor* editor);
     bool onLastMatch(QuestionGridEditor* editor) const;
-    void findInGrid(QuestionGridEditor* editor, bool afterCurrent);
+    void findInGrid(QuestionGridEditor* editor, bool afterCurrent,
+                    const GridSearch::Options& options);
     void notFound();
 
     void onCmdFindClick();
@@ -60,6 +62,7 @@ private:
     QComboBox* CboQuery;
     QCheckBox* ChkQuery1;
     QCheckBox* CheckQuery2;
+    QCheckBox* ChkKeyColumn;
     QGroupBox* FraScope;
     QRadioButton* OptS[3];
     QPushButton* CmdFind;

@@ -1,6 +1,7 @@
 #include "FrmPaper.h"
 
 #include "PaperComposition.h"
+#include "RecordWrite.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
@@ -93,7 +94,14 @@ void Frm_Paper::load()
     move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
     platform::StripWindowButtons(this);
 
+    showStoredRecord();
+}
+
+void Frm_Paper::showStoredRecord()
+{
     const store::Recordset& paper = ctx.state.rsPaper;
+    if (!paper.isOpen() || paper.recordCount() == 0)
+        return;
     TxtSNo->setText(paper.text(QStringLiteral("SCNo")));
     TxtMNo->setText(paper.text(QStringLiteral("SMNo")));
     TxtJNo->setText(paper.text(QStringLiteral("SJNo")));
@@ -182,11 +190,23 @@ void Frm_Paper::onCmdSNoClick()
                             platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
 
-    paper.setValue(QStringLiteral("SCNo"), c.single);
-    paper.setValue(QStringLiteral("SMNo"), c.multiple);
-    paper.setValue(QStringLiteral("SJNo"), c.trueFalse);
-    paper.setValue(QStringLiteral("KeyDisp"), ChkAnswer->isChecked() ? 1 : 0);
-    paper.update();
+    const bool keyDisp = ChkAnswer->isChecked();
+    try {
+        RecordWrite::write(s.cnBank.get(), paper, s.queries.paper, [&] {
+            paper.moveFirst();
+            paper.setValue(QStringLiteral("SCNo"), c.single);
+            paper.setValue(QStringLiteral("SMNo"), c.multiple);
+            paper.setValue(QStringLiteral("SJNo"), c.trueFalse);
+            paper.setValue(QStringLiteral("KeyDisp"), keyDisp ? 1 : 0);
+        });
+    } catch (const store::StoreError& error) {
+        // Nothing was stored; the boxes show the record as the file holds it.
+        ctx.dialogs.message(QStringLiteral("试卷设置没有保存：") + error.message(),
+                            QStringLiteral("注意事项"), platform::Icon::Error,
+                            platform::Buttons::Ok);
+        showStoredRecord();
+        return;
+    }
     // The paper information that the candidate sees next shows the counts the paper will have.
     s.paperConfig.SCNo = qint16(c.single);
     s.paperConfig.SMNo = qint16(c.multiple);

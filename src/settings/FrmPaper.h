@@ -26,6 +26,7 @@ private:
     void onCmdBackClick();
     void refuse(const QString& text, bool selectFirstCount);
     void returnToStart();
+    void showStoredRecord();
 
     QLabel* LblHint;
     QLabel* LblSNo[3];

@@ -29,7 +29,7 @@ Frm_Setting::Frm_Setting(Context& context) : Form(context, WindowNames::kSetting
     connect(Pic1, &PasswordPanel::closeRequested, this,
             guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
     connect(Pic2, &FindPanel::closeRequested, this,
-            guardedSlot(ctx.dialogs, [this] { ctx.windows.hide(formName()); }));
+            guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
 }
 
 void Frm_Setting::load()
@@ -122,6 +122,16 @@ void Frm_Setting::fitTo(QWidget* panel, int widthTwips, int heightTwips)
 void Frm_Setting::closeAndEnableEditor()
 {
     ctx.windows.hide(formName());
-    if (Form* editor = ctx.windows.find(kEditor))
+    Form* editor = ctx.windows.find(kEditor);
+    if (editor)
         editor->setEnabled(true);
+    // Without a window on screen the program would run on unseen, holding the lock that keeps a
+    // second copy from starting: it ends instead.
+    for (const QString& name : ctx.windows.loadedNames()) {
+        const Form* form = ctx.windows.find(name);
+        if (form && form->isVisible())
+            return;
+    }
+    ctx.state.closeBank();
+    ctx.windows.endProgram(0);
 }

@@ -84,7 +84,7 @@ std::optional<Cell> find(const Grid& grid, const Options& options, Cell from, bo
         return std::nullopt;
     const auto hit = [&](int index) {
         const Cell c = cells.at(index);
-        return matches(grid.text(c.row, c.col), options);
+        return c.col != options.skippedColumn && matches(grid.text(c.row, c.col), options);
     };
 
     const std::optional<int> k = cells.indexOf(from);
@@ -117,6 +117,8 @@ QList<Replacement> replaceAll(const Grid& grid, const Options& options, const QS
     int sum = 0;
     for (int row = 1; row < grid.rows; ++row)
         for (int col = 1; col < grid.cols; ++col) {
+            if (col == options.skippedColumn)
+                continue;
             int count = 0;
             const QString text = replaced(grid.text(row, col), options, replacement, &count);
             if (count > 0) {

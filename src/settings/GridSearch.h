@@ -19,6 +19,7 @@ struct Options
     Direction direction = Direction::All;
     bool wholeWord = false; // no letter, digit or '_' of a spaced script joins the match
     bool matchCase = false; // letter case counts; full-width and half-width forms always count
+    int skippedColumn = 0;  // a data column that is neither searched nor replaced in; 0 = none
 };
 
 struct Cell

@@ -4,7 +4,9 @@
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/PasswordEcho.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -42,7 +44,7 @@ PasswordPanel::PasswordPanel(Context& context, QWidget* parent)
         LblPwd[i]->setText(QString::fromUtf8(captions[i]));
         LblPwd[i]->setBuddy(boxes[i]);
         boxes[i]->setAccessibleName(LblPwd[i]->text());
-        boxes[i]->setEchoMode(QLineEdit::Password);
+        platform::echoStars(boxes[i]);
         boxes[i]->installEventFilter(this);
         fields->addRow(LblPwd[i], boxes[i]);
     }
@@ -72,7 +74,7 @@ void PasswordPanel::setUp()
     TxtPwd2->setToolTip(QStringLiteral("点击这里输入新密码"));
     TxtPwd3->setToolTip(QStringLiteral("点击这里再次输入新密码"));
     for (QLineEdit* box : {TxtPwd1, TxtPwd2, TxtPwd3})
-        box->setEchoMode(QLineEdit::Password);
+        platform::echoStars(box);
 }
 
 bool PasswordPanel::eventFilter(QObject* watched, QEvent* event)
@@ -98,8 +100,17 @@ int PasswordPanel::loggedInPosition()
 
 void PasswordPanel::onCmdPwdClick()
 {
-    switch (m_book.changePassword(loggedInPosition(), TxtPwd1->text(), TxtPwd2->text(),
-                                  TxtPwd3->text())) {
+    AccountBook::PasswordChange outcome = AccountBook::PasswordChange::WrongOld;
+    try {
+        outcome = m_book.changePassword(loggedInPosition(), TxtPwd1->text(), TxtPwd2->text(),
+                                        TxtPwd3->text());
+    } catch (const store::StoreError& error) {
+        // Nothing was stored: the old password stays the valid one.
+        ctx.dialogs.message(QStringLiteral("密码没有修改：") + error.message(),
+                            QStringLiteral("密码修改错误提示"), Icon::Error, Buttons::Ok);
+        return;
+    }
+    switch (outcome) {
     case AccountBook::PasswordChange::WrongOld:
         ctx.dialogs.message(QStringLiteral("原密码输入错误，请重新输入！"),
                             QStringLiteral("密码修改错误提示"), Icon::Warning, Buttons::Ok);
@@ -110,6 +121,11 @@ void PasswordPanel::onCmdPwdClick()
                             QStringLiteral("密码错误提示"), Icon::Warning, Buttons::Ok);
         TxtPwd2->clear();
         TxtPwd3->clear();
+        return;
+    case AccountBook::PasswordChange::EmptyInExamMode:
+        ctx.dialogs.message(QStringLiteral("考试模式下密码不能为空。"),
+                            QStringLiteral("密码错误提示"), Icon::Warning, Buttons::Ok);
+        TxtPwd2->setFocus();
         return;
     case AccountBook::PasswordChange::Changed:
         break;

@@ -215,7 +215,21 @@ private slots:
         QVERIFY(h.windows.find("Frm_Edit")->isVisible());
     }
 
-    // "返回" unloads the window and shows the paper selection; a later showing loads afresh.
+    // In exam mode "返回" leads to the candidates' start window, which asks who is sitting:
+    // never to a paper without a candidate.
+    void backInExamModeShowsTheStartWindow()
+    {
+        TestHarness h(adminBank(true));
+        Admin a(h);
+        a.start();
+        a.click("Frm_Access", "CmdBack");
+        QVERIFY(h.windows.find("Frm_Start") && h.windows.find("Frm_Start")->isVisible());
+        QVERIFY(!h.windows.isLoaded("Frm_Index"));
+        QVERIFY(!h.windows.hasEnded());
+    }
+
+    // In practice mode "返回" goes on to the paper selection, as the start window does; a later
+    // showing of the login loads afresh.
     void backShowsPaperSelection()
     {
         TestHarness h(adminBank(false));

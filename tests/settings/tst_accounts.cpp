@@ -217,9 +217,10 @@ private slots:
         QTest::newRow("entries differ") << 3 << "p1"
                                         << "x"
                                         << "y" << PasswordChange::EntriesDiffer << "p1";
+        // In exam mode an account without a password cannot log in.
         QTest::newRow("empty new password") << 3 << "p1"
                                             << ""
-                                            << "" << PasswordChange::Changed << "";
+                                            << "" << PasswordChange::EmptyInExamMode << "p1";
         QTest::newRow("Guest from empty") << 1 << ""
                                           << "gast"
                                           << "gast" << PasswordChange::Changed << "gast";

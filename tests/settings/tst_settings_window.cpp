@@ -296,10 +296,12 @@ private slots:
         TestHarness h(adminBank());
         SettingsWindow s(h, "viewer", "view");
         s.open("MnuQuery");
-        s.click("CmdReplace1");
-        QCOMPARE(h.dialogs.boxes.size(), 1);
-        QCOMPARE(h.dialogs.last().text, QString("当前账户的权限为一般用户，不能替换题目内容！"));
-        QCOMPARE(h.dialogs.last().title, QString("替换失败提示"));
+        // Replacing is not offered at all: the button is there, disabled.
+        auto* replace = s.c<QPushButton>("CmdReplace1");
+        QVERIFY(replace->isVisible());
+        QVERIFY(!replace->isEnabled());
+        replace->click();
+        QCOMPARE(h.dialogs.boxes.size(), 0);
         QVERIFY(!s.c<QPushButton>("CmdReplace2")->isVisible());
         QVERIFY(!s.edit("TxtReplace")->isVisible());
         QCOMPARE(s.a.stored("10001", "selectB").toString(), QString("选项B1"));
@@ -594,15 +596,24 @@ private slots:
         QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, "op 1"));
         QVERIFY(s.window()->isVisible());
 
-        s.click("CmdPwd"); // the empty text twice: an empty password
+        // The empty text twice: an empty password, which no login accepts in exam mode.
+        s.click("CmdPwd");
+        QCOMPARE(h.dialogs.last().text, QString("考试模式下密码不能为空。"));
+        QCOMPARE(h.dialogs.last().title, QString("密码错误提示"));
+        QVERIFY(s.window()->isVisible());
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, "op 1"));
+
+        s.edit("TxtPwd2")->setText("neu");
+        s.edit("TxtPwd3")->setText("neu");
+        s.click("CmdPwd");
         QCOMPARE(h.dialogs.last().text, QString("密码修改成功"));
         QCOMPARE(h.dialogs.last().title, QString("密码修改完毕"));
         QCOMPARE(h.dialogs.last().icon, Icon::None);
         QVERIFY(!s.window()->isVisible());
         QVERIFY(s.editor()->isEnabled());
-        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, ""));
+        QVERIFY(store::PasswordHash::verify(storedAccounts(h)[2].password, "neu"));
         QVERIFY(store::PasswordHash::verify(storedAccounts(h)[1].password, "secret"));
-        QCOMPARE(h.dialogs.boxes.size(), 3);
+        QCOMPARE(h.dialogs.boxes.size(), 4);
     }
 
     void enterMovesThroughThePasswordBoxes()
