@@ -8,10 +8,44 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace store {
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+
+// Makes the folder's entries durable: the results file's name, and the removal of the engine's
+// rollback journal that commits a transaction. Without it a power cut soon after can bring the
+// rollback journal back, and the engine rolls the committed row back at the next open.
+bool syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+SittingRecord SittingRecord::of(const JournalState& journal, const ResultRow& row)
+{
+    SittingRecord r;
+    r.sittingId = journal.sittingId;
+    if (journal.countdownStarted && journal.startTime.isValid())
+        r.startTime = journal.startTime.toString(kTimeFormat);
+    r.endTime = row.submitted;
+    r.resumes = journal.resumes;
+    return r;
+}
 
 namespace ResultsFile {
 
@@ -69,6 +103,26 @@ QString createTableStatement()
                           "text(20),提交时间 text(20),IP地址 text(15))");
 }
 
+QString createSittingTableStatement()
+{
+    return QStringLiteral(
+        "create table 考试记录(学号 text(16),姓名 text(16),试卷号 text(20),"
+        "开始时间 text(20),结束时间 text(20),续考次数 integer,考试编号 text(36))");
+}
+
+bool holdsSitting(const QString& path, const QString& password, const QString& sittingId)
+{
+    if (sittingId.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    Connection results(path, password);
+    if (!results.tableExists(kSittingTable))
+        return false;
+    return results
+               .scalar(QStringLiteral("select count(*) from 考试记录 where 考试编号 = ?1"),
+                       {sittingId})
+               .toInt() > 0;
+}
+
 bool holdsRow(const QString& path, const QString& password, const ResultRow& row)
 {
     if (!QFileInfo::exists(path))
@@ -89,7 +143,8 @@ bool holdsRow(const QString& path, const QString& password, const ResultRow& row
 
 } // namespace ResultsFile
 
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings)
+std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings,
+                                    const std::optional<SittingRecord>& sitting)
 {
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     const auto failure = [&](const QString& reason) {
@@ -103,10 +158,21 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
                            .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
         Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
-        results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // EXTRA: the commit also syncs the folder after deleting the rollback journal, so the
+        // commit itself survives a power cut.
+        results.execute(QStringLiteral("PRAGMA synchronous=EXTRA"));
         Transaction transaction(results);
         if (!results.tableExists(QStringLiteral("成绩")))
             results.execute(ResultsFile::createTableStatement());
+        if (sitting) {
+            if (!results.tableExists(ResultsFile::kSittingTable))
+                results.execute(ResultsFile::createSittingTableStatement());
+            results.execute(QStringLiteral("insert into 考试记录(学号,姓名,试卷号,开始时间,"
+                                           "结束时间,续考次数,考试编号) "
+                                           "values(?1,?2,?3,?4,?5,?6,?7)"),
+                            {row.studentNo, row.studentName, row.paper, sitting->startTime,
+                             sitting->endTime, sitting->resumes, sitting->sittingId});
+        }
         const int added = results.execute(
             QStringLiteral("insert into 成绩(学号,姓名,单选题,多选题,是非题,填空题,总分,试卷号,"
                            "提交时间,IP地址) values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"),
@@ -118,6 +184,10 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
     } catch (const StoreError& e) {
         return failure(e.message());
     }
+    // The file's own name in the folder (a new file) is made durable too.
+    if (!syncFolder(settings.resultsDir))
+        return failure(QStringLiteral("无法把成绩文件夹“%1”写入磁盘。")
+                           .arg(QDir::toNativeSeparators(settings.resultsDir)));
     return std::nullopt;
 }
 
@@ -131,13 +201,18 @@ std::optional<QString> completeRecording(const QString& journalPath, const Journ
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     bool present = false;
     try {
-        present = ResultsFile::holdsRow(path, settings.dbPassword, row);
+        present = journal.sittingId.isEmpty()
+                      ? ResultsFile::holdsRow(path, settings.dbPassword, row)
+                      : ResultsFile::holdsSitting(path, settings.dbPassword, journal.sittingId);
     } catch (const StoreError& e) {
         return QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
             .arg(QDir::toNativeSeparators(path), e.message());
     }
     if (!present) {
-        if (auto error = RecordResult(row, settings))
+        const std::optional<SittingRecord> sitting =
+            journal.sittingId.isEmpty() ? std::nullopt
+                                        : std::optional(SittingRecord::of(journal, row));
+        if (auto error = RecordResult(row, settings, sitting))
             return error;
     }
     if (!AnswerJournal(journalPath, settings.dbPassword).remove())
