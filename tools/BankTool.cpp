@@ -6,6 +6,7 @@
 #include "BankInit.h"
 #include "BankReport.h"
 #include "ConfigEditor.h"
+#include "JournalsCommand.h"
 #include "QuestionTransfer.h"
 #include "ResultsCollect.h"
 #include "SecretInput.h"
@@ -307,7 +308,9 @@ int check(const QStringList& args, const ToolIo& io)
 int results(const QStringList& args, const ToolIo& io)
 {
     if (args.isEmpty())
-        throw UsageProblem{QStringLiteral("results 需要子命令 collect。")};
+        throw UsageProblem{QStringLiteral("results 需要子命令 collect 或 journals。")};
+    if (args[0] == QLatin1String("journals"))
+        return JournalsCommand::run(args.mid(1), io);
     if (args[0] != QLatin1String("collect"))
         throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(args[0])};
     QString dir;
@@ -333,12 +336,22 @@ int results(const QStringList& args, const ToolIo& io)
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
     for (const auto& f : collected.failures)
         io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
+    if (collected.journals > 0)
+        io.err << QStringLiteral(
+                      "注意：成绩文件夹里有 %1 份答题记录（考试没有结束或成绩没有保存），"
+                      "这些考试的成绩不在汇总中。请用 orlivane-bank results journals "
+                      "查看。\n")
+                      .arg(collected.journals);
     ResultsCollect::write(collected, output);
-    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
+    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取")
                   .arg(collected.files)
                   .arg(collected.rows.size())
                   .arg(output)
-                  .arg(collected.failures.size());
+                  .arg(collected.failures.size())
+           << (collected.journals > 0
+                   ? QStringLiteral("；%1 份答题记录没有汇总").arg(collected.journals)
+                   : QString())
+           << QStringLiteral("。\n");
     return collected.failures.isEmpty() ? Ok : Partial;
 }
 
@@ -361,6 +374,8 @@ QString usage()
         "  check DIR                          检查题库是否符合考试程序的要求\n"
         "  results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
         "                                     汇总成绩文件夹中的全部成绩文件\n"
+        "  results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
+        "                                     列出、保存或移开留下的答题记录\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"
@@ -458,7 +473,8 @@ int run(const QStringList& arguments, const QProcessEnvironment& env, QTextStrea
 int run(const QStringList& arguments, const ToolIo& io)
 {
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        io.out << help(arguments.value(0));
+        const bool journals = arguments.value(1) == QLatin1String("journals");
+        io.out << (journals ? JournalsCommand::help() : help(arguments.value(0)));
         return Ok;
     }
     if (arguments.contains(QStringLiteral("--version"))) {

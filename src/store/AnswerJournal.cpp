@@ -1,6 +1,7 @@
 #include "AnswerJournal.h"
 
 #include "Connection.h"
+#include "FolderSync.h"
 #include "StoreError.h"
 
 #include <QDir>
@@ -344,6 +345,9 @@ bool AnswerJournal::remove()
     QFile::remove(m_path + QStringLiteral("-shm"));
     if (QFileInfo(m_path).isFile())
         QFile::remove(m_path);
+    // The removal is made durable: a journal that came back after a power cut would show as a
+    // sitting still to be completed.
+    syncFolder(QFileInfo(m_path).absolutePath());
     return !QFileInfo::exists(m_path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnswerJournal.h"
 #include "Connection.h"
+#include "FolderSync.h"
 #include "ResultRow.h"
 #include "SharedState.h"
 #include "StoreError.h"
@@ -11,28 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace store {
 
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
-
-// Makes the folder's entries durable: the results file's name, and the removal of the engine's
-// rollback journal that commits a transaction. Without it a power cut soon after can bring the
-// rollback journal back, and the engine rolls the committed row back at the next open.
-bool syncFolder(const QString& folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 } // namespace
 
@@ -184,7 +169,8 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
     } catch (const StoreError& e) {
         return failure(e.message());
     }
-    // The file's own name in the folder (a new file) is made durable too.
+    // The commit deleted the engine's rollback journal; synced with the folder, a power cut now
+    // cannot bring it back and roll the row back. The file's own name (a new file) goes with it.
     if (!syncFolder(settings.resultsDir))
         return failure(QStringLiteral("无法把成绩文件夹“%1”写入磁盘。")
                            .arg(QDir::toNativeSeparators(settings.resultsDir)));
