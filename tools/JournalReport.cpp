@@ -1,6 +1,5 @@
 #include "JournalReport.h"
 
-#include "ToolError.h"
 #include "store/AnswerJournal.h"
 #include "store/ResultsFile.h"
 #include "store/SharedState.h"
@@ -47,7 +46,8 @@ QList<Entry> list(const QString& resultsDir, const QString& dbPassword)
 {
     const QDir dir(resultsDir);
     if (!dir.exists())
-        throw ToolError(QStringLiteral("成绩文件夹“%1”不存在。").arg(resultsDir));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("成绩文件夹“%1”不存在。").arg(resultsDir));
     QList<Entry> entries;
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*") + kJournalSuffix}, QDir::Files, QDir::Name);
@@ -96,8 +96,8 @@ base::Result<void> complete(const Entry& entry, const QString& resultsDir,
     store::Settings settings;
     settings.resultsDir = resultsDir;
     settings.dbPassword = dbPassword;
-    if (const auto error = store::completeRecording(entry.path, journal, settings))
-        return base::fail(base::Error::Kind::Io, *error);
+    if (auto done = store::completeRecording(entry.path, journal, settings); !done)
+        return done;
     if (lock)
         (*lock)->releaseAndRemove();
     return {};

@@ -30,7 +30,8 @@ struct Entry
 // "答题中", "交卷中" or "无法读取".
 QString stateText(State state);
 
-// Every "*.journal" of the folder, by file name. Throws ToolError when the folder is missing.
+// Every "*.journal" of the folder, by file name. Throws store::StoreError when the folder is
+// missing.
 QList<Entry> list(const QString& resultsDir, const QString& dbPassword);
 
 // Records the row of a journal left while submitting, exactly once, and removes the journal.

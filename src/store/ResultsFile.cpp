@@ -128,19 +128,20 @@ bool holdsRow(const QString& path, const QString& password, const ResultRow& row
 
 } // namespace ResultsFile
 
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings,
-                                    const std::optional<SittingRecord>& sitting)
+base::Result<> RecordResult(const ResultRow& row, const Settings& settings,
+                            const std::optional<SittingRecord>& sitting)
 {
+    using Kind = base::Error::Kind;
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
-    const auto failure = [&](const QString& reason) {
-        return QStringLiteral("成绩没有保存到成绩文件“%1”。\r原因：%2")
-            .arg(QDir::toNativeSeparators(path), reason);
+    const auto failure = [&](Kind kind, const QString& reason) {
+        return base::fail(kind, QStringLiteral("成绩没有保存到成绩文件“%1”。\r原因：%2")
+                                    .arg(QDir::toNativeSeparators(path), reason));
     };
     if (settings.resultsDir.isEmpty())
-        return failure(QStringLiteral("没有设置成绩文件夹。"));
+        return failure(Kind::BadInput, QStringLiteral("没有设置成绩文件夹。"));
     if (!QDir().mkpath(settings.resultsDir))
-        return failure(QStringLiteral("无法创建成绩文件夹“%1”。")
-                           .arg(QDir::toNativeSeparators(settings.resultsDir)));
+        return failure(Kind::Io, QStringLiteral("无法创建成绩文件夹“%1”。")
+                                     .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
         Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
         // EXTRA: the commit also syncs the folder after deleting the rollback journal, so the
@@ -164,25 +165,26 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
             {row.studentNo, row.studentName, row.single, row.multiple, row.trueFalse, row.fillIn,
              row.total, row.paper, row.submitted, row.ipAddress});
         if (added != 1)
-            return failure(QStringLiteral("成绩记录没有写入数据表“成绩”。"));
+            return failure(Kind::Internal, QStringLiteral("成绩记录没有写入数据表“成绩”。"));
         transaction.commit();
     } catch (const StoreError& e) {
-        return failure(e.message());
+        return failure(e.kind(), e.message());
     }
     // The commit deleted the engine's rollback journal; synced with the folder, a power cut now
     // cannot bring it back and roll the row back. The file's own name (a new file) goes with it.
     if (!syncFolder(settings.resultsDir))
-        return failure(QStringLiteral("无法把成绩文件夹“%1”写入磁盘。")
-                           .arg(QDir::toNativeSeparators(settings.resultsDir)));
-    return std::nullopt;
+        return failure(Kind::Io, QStringLiteral("无法把成绩文件夹“%1”写入磁盘。")
+                                     .arg(QDir::toNativeSeparators(settings.resultsDir)));
+    return {};
 }
 
-std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
-                                         const Settings& settings)
+base::Result<> completeRecording(const QString& journalPath, const JournalState& journal,
+                                 const Settings& settings)
 {
+    using Kind = base::Error::Kind;
     if (!journal.submission)
-        return QStringLiteral("答题记录“%1”里没有要保存的成绩。")
-            .arg(QDir::toNativeSeparators(journalPath));
+        return base::fail(Kind::BadInput, QStringLiteral("答题记录“%1”里没有要保存的成绩。")
+                                              .arg(QDir::toNativeSeparators(journalPath)));
     const ResultRow& row = *journal.submission;
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     bool present = false;
@@ -191,20 +193,20 @@ std::optional<QString> completeRecording(const QString& journalPath, const Journ
                       ? ResultsFile::holdsRow(path, settings.dbPassword, row)
                       : ResultsFile::holdsSitting(path, settings.dbPassword, journal.sittingId);
     } catch (const StoreError& e) {
-        return QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
-            .arg(QDir::toNativeSeparators(path), e.message());
+        return base::fail(e.kind(), QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
+                                        .arg(QDir::toNativeSeparators(path), e.message()));
     }
     if (!present) {
         const std::optional<SittingRecord> sitting =
             journal.sittingId.isEmpty() ? std::nullopt
                                         : std::optional(SittingRecord::of(journal, row));
-        if (auto error = RecordResult(row, settings, sitting))
-            return error;
+        if (auto recorded = RecordResult(row, settings, sitting); !recorded)
+            return recorded;
     }
     if (!AnswerJournal(journalPath, settings.dbPassword).remove())
-        return QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
-            .arg(QDir::toNativeSeparators(journalPath));
-    return std::nullopt;
+        return base::fail(Kind::Io, QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
+                                        .arg(QDir::toNativeSeparators(journalPath)));
+    return {};
 }
 
 } // namespace store

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -55,18 +57,20 @@ bool holdsSitting(const QString& path, const QString& password, const QString& s
 
 // Appends the row to the candidate's results file in settings.resultsDir, creating the folder,
 // the file and the table 成绩 as needed; an existing file keeps its rows. With a sitting record,
-// 考试记录 gets its row in the same transaction. The row is on the disk when this returns
-// nothing: the commit syncs the file and the folder (a power cut right after cannot roll it back);
-// otherwise the returned text names the file and the reason, and nothing is half-written.
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings,
-                                    const std::optional<SittingRecord>& sitting = std::nullopt);
+// 考试记录 gets its row in the same transaction. The row is on the disk when this succeeds: the
+// commit syncs the file and the folder (a power cut right after cannot roll it back); otherwise
+// the error's message names the file and the reason (its kind tells a locked file from a full
+// disk), and nothing is half-written.
+[[nodiscard]] base::Result<>
+RecordResult(const ResultRow& row, const Settings& settings,
+             const std::optional<SittingRecord>& sitting = std::nullopt);
 
 // Finishes a recording that a journal was left in (it holds the row being recorded): the row is
 // appended to the results file unless the file holds it already (by its sitting id, or the whole
 // row for a journal without one), then the journal is removed, so the row is there exactly once.
-// Returns nothing when done; otherwise the reason, naming the file, and the journal stays for the
-// next try.
-std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
-                                         const Settings& settings);
+// On failure the error names the file and the reason, and the journal stays for the next try.
+[[nodiscard]] base::Result<> completeRecording(const QString& journalPath,
+                                               const JournalState& journal,
+                                               const Settings& settings);
 
 } // namespace store

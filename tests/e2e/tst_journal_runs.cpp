@@ -467,8 +467,8 @@ private slots:
             QVERIFY(left.begin(state));
         }
         if (rowWritten)
-            QVERIFY(!store::RecordResult(row, p.h.state.settings,
-                                         store::SittingRecord::of(state, row)));
+            QVERIFY(
+                store::RecordResult(row, p.h.state.settings, store::SittingRecord::of(state, row)));
         first.reset(); // the program is gone
 
         Program again(journalBank(), folder);

@@ -487,7 +487,7 @@ private slots:
         auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
             store::ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
                                  total, "第1套试卷", at,        "10.0.0.1"};
-            QCOMPARE(store::RecordResult(row, settings), std::nullopt);
+            QVERIFY(store::RecordResult(row, settings));
         };
         record("002", "李四", 85, "2026/06/01 10:00:00");
         {
@@ -497,8 +497,7 @@ private slots:
             store::JournalState sitting;
             sitting.sittingId = "5c6d7e8f-0000-4000-8000-00000000000a";
             sitting.resumes = 2;
-            QCOMPARE(store::RecordResult(row, settings, store::SittingRecord::of(sitting, row)),
-                     std::nullopt);
+            QVERIFY(store::RecordResult(row, settings, store::SittingRecord::of(sitting, row)));
         }
         // A sitting still going on: its journal is counted and warned about.
         writeFile(QDir(settings.resultsDir).filePath("004赵六.journal"), "journal");

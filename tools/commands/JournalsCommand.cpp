@@ -1,45 +1,16 @@
-#include "JournalsCommand.h"
+#include "commands/JournalsCommand.h"
 
-#include "BankTool.h"
 #include "JournalReport.h"
 #include "ToolIo.h"
+#include "commands/UsageProblem.h"
 #include "store/SharedState.h"
 
+#include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
-namespace JournalsCommand {
-
 namespace {
-
-struct Options
-{
-    QString resultsDir;
-    bool complete = false;
-    QString setAside;
-};
-
-// The options, or the usage problem.
-std::optional<QString> parse(const QStringList& args, Options& o)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--results-dir") || a == QLatin1String("--set-aside")) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 后面需要参数。").arg(a);
-            (a == QLatin1String("--results-dir") ? o.resultsDir : o.setAside) = args[++i];
-        } else if (a == QLatin1String("--complete")) {
-            o.complete = true;
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            return QStringLiteral("未知选项“%1”。").arg(a);
-        } else {
-            return QStringLiteral("results journals 不接受参数“%1”。").arg(a);
-        }
-    }
-    if (o.complete && !o.setAside.isEmpty())
-        return QStringLiteral("--complete 和 --set-aside 不能同时使用。");
-    return std::nullopt;
-}
 
 void printList(const QList<JournalReport::Entry>& entries, const ToolIo& io)
 {
@@ -71,7 +42,12 @@ void printList(const QList<JournalReport::Entry>& entries, const ToolIo& io)
 
 } // namespace
 
-QString help()
+QString JournalsCommand::name() const
+{
+    return QStringLiteral("journals");
+}
+
+QString JournalsCommand::help() const
 {
     return QStringLiteral(
         "用法: orlivane-bank results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
@@ -84,22 +60,29 @@ QString help()
         "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
 }
 
-int run(const QStringList& arguments, const ToolIo& io)
+int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
 {
-    Options o;
-    if (const auto problem = parse(arguments, o)) {
-        io.err << *problem << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");
-        return BankTool::UsageError;
-    }
-    const QString dir = !o.resultsDir.isEmpty()
-                            ? o.resultsDir
-                            : io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
-                                                   store::Settings::defaultResultsDir());
+    const QCommandLineOption resultsDir(QStringLiteral("results-dir"), QString(),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption complete(QStringLiteral("complete"));
+    const QCommandLineOption setAside(QStringLiteral("set-aside"), QString(),
+                                      QStringLiteral("文件"));
+    QCommandLineParser parser;
+    const QStringList rest = parse(parser, {resultsDir, complete, setAside}, arguments,
+                                   QStringLiteral("%1 后面需要参数。"));
+    if (!rest.isEmpty())
+        throw UsageProblem{QStringLiteral("results journals 不接受参数“%1”。").arg(rest[0])};
+    if (parser.isSet(complete) && parser.isSet(setAside))
+        throw UsageProblem{QStringLiteral("--complete 和 --set-aside 不能同时使用。")};
+    QString dir = parser.value(resultsDir);
+    if (dir.isEmpty())
+        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
+                                   store::Settings::defaultResultsDir());
     const QString password = io.databasePassword();
 
-    if (!o.setAside.isEmpty()) {
+    if (parser.isSet(setAside)) {
         // A bare file name is one of the results folder.
-        QString path = o.setAside;
+        QString path = parser.value(setAside);
         if (QFileInfo(path).isRelative() && !QFileInfo::exists(path))
             path = QDir(dir).filePath(path);
         const auto moved = JournalReport::setAside(path, password, QDateTime::currentDateTime());
@@ -113,7 +96,7 @@ int run(const QStringList& arguments, const ToolIo& io)
     }
 
     const QList<JournalReport::Entry> entries = JournalReport::list(dir, password);
-    if (!o.complete) {
+    if (!parser.isSet(complete)) {
         printList(entries, io);
         return BankTool::Ok;
     }
@@ -134,5 +117,3 @@ int run(const QStringList& arguments, const ToolIo& io)
     io.out << QStringLiteral("保存了 %1 场考试的成绩；%2 场没有保存。\n").arg(done).arg(failed);
     return failed == 0 ? BankTool::Ok : BankTool::Failed;
 }
-
-} // namespace JournalsCommand
