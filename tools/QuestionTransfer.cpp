@@ -3,6 +3,7 @@
 #include "CsvFile.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "store/BankWriter.h"
 #include "store/Connection.h"
@@ -80,7 +81,7 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
                     QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
                                    "没有导入任何试题；请先用 orlivane-bank check "
                                    "查看题库。")
-                        .arg(QuestionRows::typeTitle(type))
+                        .arg(paper::typeTitle(paper::typeAt(type - 1)))
                         .arg(count));
             next[type - 1] = count;
         }
@@ -92,7 +93,7 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
         if (sequence > kMaxPerType)
             throw store::StoreError(base::Error::Kind::BadInput,
                                     QStringLiteral("导入后%1会超过 %2 道，没有导入任何试题。")
-                                        .arg(QuestionRows::typeTitle(q.type))
+                                        .arg(paper::typeTitle(paper::typeAt(q.type - 1)))
                                         .arg(kMaxPerType));
         store::BankWriter::addQuestion(bank, {paper::questionIdText(q.type, sequence), q.section,
                                               q.content, q.key, q.options});
