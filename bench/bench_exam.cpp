@@ -1,6 +1,7 @@
 #include "BenchBank.h"
 #include "exam/ExamResult.h"
 #include "exam/PaperAssembly.h"
+#include "store/JournalState.h"
 #include "store/LoadConfiguration.h"
 #include "store/ResultRow.h"
 #include "store/ResultsFile.h"
@@ -119,19 +120,25 @@ store::ResultRow sampleRow()
     return row;
 }
 
-// A new encrypted results file with its table and row.
+// A new encrypted results file with its table, its row and the sitting's record, durable with
+// the folder synced, as the end of an exam writes it.
 void BM_RecordResult(benchmark::State& st)
 {
     QTemporaryDir dir;
     store::Settings settings;
     settings.resultsDir = dir.path();
     const store::ResultRow row = sampleRow();
+    store::JournalState journal;
+    journal.sittingId = QStringLiteral("3e0f7c1a-5b2d-4c8e-9f60-7a1b2c3d4e5f");
+    journal.countdownStarted = true;
+    journal.startTime = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    const store::SittingRecord sitting = store::SittingRecord::of(journal, row);
     const QString path = store::ResultsFile::pathFor(dir.path(), row.studentNo, row.studentName);
     for (auto _ : st) {
         st.PauseTiming();
         QFile::remove(path);
         st.ResumeTiming();
-        if (const auto recorded = store::RecordResult(row, settings); !recorded)
+        if (const auto recorded = store::RecordResult(row, settings, sitting); !recorded)
             st.SkipWithError(recorded.error().message.toUtf8().constData());
     }
 }

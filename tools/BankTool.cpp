@@ -61,6 +61,8 @@ QString usage()
         "  check DIR                          检查题库是否符合考试程序的要求\n"
         "  results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
         "                                     汇总成绩文件夹中的全部成绩文件\n"
+        "  results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
+        "                                     列出、保存或移开留下的答题记录\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"

@@ -3,6 +3,7 @@
 #include "CsvFile.h"
 #include "XlsxWriter.h"
 #include "store/Connection.h"
+#include "store/ResultsFile.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -18,6 +19,12 @@ namespace {
 
 const QString kTable = QStringLiteral("成绩");
 const QString kFileColumn = QStringLiteral("文件");
+const QString kResumesColumn = QStringLiteral("续考次数");
+
+// The resumes of a row's sitting, found in 考试记录 by candidate, paper and end time.
+const QString kResumesOfRow = QStringLiteral(
+    "(SELECT k.续考次数 FROM 考试记录 k WHERE k.学号 IS 成绩.学号 AND k.姓名 IS 成绩.姓名 AND "
+    "k.试卷号 IS 成绩.试卷号 AND k.结束时间 IS 成绩.提交时间 LIMIT 1)");
 
 // A text a spreadsheet program would take for a formula is kept as text.
 QString csvSafe(const QVariant& value)
@@ -43,6 +50,7 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
     c.files = int(files.size());
+    c.journals = int(dir.entryList({QStringLiteral("*.journal")}, QDir::Files).size());
     for (const QFileInfo& info : files) {
         try {
             store::Connection results(info.filePath(), dbPassword);
@@ -51,15 +59,18 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
                                         QStringLiteral("文件中没有数据表“成绩”"));
             const QStringList columns = results.columnNames(kTable);
             if (c.columns.isEmpty())
-                c.columns = columns + QStringList{kFileColumn};
-            store::Statement st(results, QStringLiteral("SELECT * FROM 成绩"));
+                c.columns = columns + QStringList{kFileColumn, kResumesColumn};
+            const bool sittings = results.tableExists(store::ResultsFile::kSittingTable);
+            store::Statement st(results,
+                                QStringLiteral("SELECT *, %1 FROM 成绩")
+                                    .arg(sittings ? kResumesOfRow : QStringLiteral("NULL")));
             while (st.step()) {
                 QList<QVariant> row;
-                for (int i = 0; i + 1 < c.columns.size(); ++i) {
+                for (int i = 0; i + 2 < c.columns.size(); ++i) {
                     const int at = int(columns.indexOf(c.columns[i]));
                     row << (at >= 0 ? st.column(at) : QVariant());
                 }
-                row << info.fileName();
+                row << info.fileName() << st.column(int(columns.size()));
                 c.rows << row;
             }
         } catch (const store::StoreError& e) {

@@ -6,7 +6,8 @@
 #include <QVariant>
 
 // Gathers the results files of a folder (every *.mdb, opened with the database password) into one
-// sheet: every column of 成绩 plus the file name, one row per result, sorted by candidate number
+// sheet: every column of 成绩 plus the file name and the sitting's resumes (续考次数, from the side
+// table 考试记录; empty for a row without it), one row per result, sorted by candidate number
 // then submission time. An XLSX output gets a second sheet with statistics per paper (count,
 // mean, lowest, highest, results per 10-point band) and a column chart of the bands; a CSV output
 // holds the rows only.
@@ -20,10 +21,11 @@ struct Failure
 
 struct Collected
 {
-    QStringList columns;         // columns of 成绩, then 文件
+    QStringList columns;         // columns of 成绩, then 文件 and 续考次数
     QList<QList<QVariant>> rows; // sorted
     QList<Failure> failures;     // files that could not be read
     int files = 0;               // results files found
+    int journals = 0;            // answer journals in the folder: sittings without their row
 };
 
 Collected collect(const QString& resultsDir, const QString& dbPassword);

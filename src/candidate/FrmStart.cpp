@@ -114,8 +114,10 @@ void Frm_Start::load()
     move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
 
     platform::StripWindowButtons(this);
-    // A sitting chosen before "重新登录" is not continued by another login.
+    // A sitting chosen before "重新登录" is not continued by another login, nor held.
     ctx.state.sittingToResume.reset();
+    if (!ctx.state.journal)
+        ctx.state.sittingLock.reset();
 
     // The load that opens the bank shows its title; a later load (a candidate's new login) keeps
     // the initial text. In a run started for administration the administration opened the bank,
@@ -180,19 +182,38 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     store::SharedState& s = ctx.state;
     const QString path =
         store::ResultsFile::journalPathFor(s.settings.resultsDir, studentNo, studentName);
+    // One sitting, one program: the candidate's sitting is held from here until its row is
+    // recorded. Only another program holding it refuses the login; a folder that cannot take the
+    // lock file is told by the journal's own message later.
+    s.sittingLock.reset();
+    QDir().mkpath(s.settings.resultsDir);
+    if (auto lock = store::SittingLock::take(path)) {
+        s.sittingLock = std::move(*lock);
+    } else if (lock.error().kind == base::Error::Kind::Busy) {
+        ctx.dialogs.message(lock.error().message, QStringLiteral("考试正在进行"),
+                            platform::Icon::Warning, platform::Buttons::Ok);
+        emptyBoxes();
+        return true;
+    }
+    const auto settledHere = [&] {
+        s.sittingLock.reset();
+        emptyBoxes();
+        return true;
+    };
     if (!QFileInfo(path).isFile())
         return false;
     store::JournalState sitting;
     try {
         sitting = store::AnswerJournal::read(path, s.settings.dbPassword);
     } catch (const store::StoreError& e) {
-        // Nothing is lost: the file stays as it is for the proctor.
+        // Nothing is lost: the file stays as it is, and the proctor is told how to set it aside.
         ctx.dialogs.message(
-            e.message() + QStringLiteral("\r\r这份答题记录保持原样。请监考老师处理后"
-                                         "再登录。"),
+            e.message() + QStringLiteral("\r\r这份答题记录保持原样。请监考老师运行\r"
+                                         "orlivane-bank results journals --set-aside \"%1\"\r"
+                                         "把它移到一边（文件保留，改名为 .bad），然后考生再登录。")
+                              .arg(QDir::toNativeSeparators(path)),
             QStringLiteral("答题记录无法读取"), platform::Icon::Error, platform::Buttons::Ok);
-        emptyBoxes();
-        return true;
+        return settledHere();
     }
 
     if (sitting.submitting()) {
@@ -208,8 +229,10 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
                                 QStringLiteral("考试已经结束"), platform::Icon::Information,
                                 platform::Buttons::Ok);
         }
-        emptyBoxes();
-        return true;
+        // A sitting that is over leaves no lock file behind.
+        if (s.sittingLock && !QFileInfo::exists(path))
+            s.sittingLock->releaseAndRemove();
+        return settledHere();
     }
 
     const platform::Answer answer = ctx.dialogs.message(
@@ -219,14 +242,12 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
             .arg(sitting.answeredCount())
             .arg(sitting.questions.size()),
         QStringLiteral("继续考试"), platform::Icon::Warning, platform::Buttons::YesNo);
-    if (answer != platform::Answer::Yes) {
-        emptyBoxes();
-        return true;
-    }
+    if (answer != platform::Answer::Yes)
+        return settledHere();
 
     // The paper selection is skipped; its load's work is done here.
     if (endIfAnotherCopyRuns(ctx))
-        return true;
+        return settledHere();
     s.candidate.StudentNo = studentNo;
     s.candidate.StudentName = studentName;
     s.PaperIndex = sitting.paperIndex;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -158,8 +159,11 @@ void Frm_Exam::load()
 void Frm_Exam::takeUpSitting()
 {
     store::SharedState& s = ctx.state;
-    const store::JournalState sitting = *s.sittingToResume;
+    store::JournalState sitting = *s.sittingToResume;
     s.sittingToResume.reset();
+    ++sitting.resumes;
+    if (sitting.sittingId.isEmpty())
+        sitting.sittingId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store::PaperConfig& c = s.paperConfig;
     c.SCNo = sitting.typeCounts[0];
     c.SMNo = sitting.typeCounts[1];
@@ -177,8 +181,14 @@ void Frm_Exam::takeUpSitting()
     s.CurrentQuestion = std::clamp(sitting.currentQuestion, 1, std::max(1, count));
     s.sittingResumed = true;
     if (sitting.countdownStarted && sitting.startTime.isValid()) {
-        s.StartTime = sitting.startTime;
-        s.ClockNow = ctx.clock.now();
+        // The countdown reckons from the start that leaves the time gone as the journal counted
+        // it (or as the start shows, when more): a clock set back or forward while the program
+        // was gone neither gives time nor shows a negative time as over time. The journal keeps
+        // the real start.
+        const QDateTime now = ctx.clock.now();
+        sitting.usedMs = sitting.timeGoneAt(now);
+        s.StartTime = now.addMSecs(-sitting.usedMs);
+        s.ClockNow = now;
         runClock();
     }
     openJournal(sitting);
@@ -190,6 +200,7 @@ void Frm_Exam::beginJournal()
     const store::SharedState& s = ctx.state;
     const store::PaperConfig& c = s.paperConfig;
     store::JournalState sitting;
+    sitting.sittingId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     sitting.studentNo = s.candidate.StudentNo;
     sitting.studentName = s.candidate.StudentName;
     sitting.paperIndex = s.PaperIndex;
@@ -208,10 +219,23 @@ void Frm_Exam::beginJournal()
 void Frm_Exam::openJournal(const store::JournalState& sitting)
 {
     store::SharedState& s = ctx.state;
-    s.journal = std::make_unique<store::AnswerJournal>(
-        store::ResultsFile::journalPathFor(s.settings.resultsDir, s.candidate.StudentNo,
-                                           s.candidate.StudentName),
-        s.settings.dbPassword);
+    const QString path = store::ResultsFile::journalPathFor(
+        s.settings.resultsDir, s.candidate.StudentNo, s.candidate.StudentName);
+    // The login holds the sitting already; a sitting reached another way is held here.
+    if (!s.sittingLock) {
+        auto lock = store::SittingLock::take(path);
+        if (!lock && lock.error().kind == base::Error::Kind::Busy) {
+            ctx.dialogs.message(lock.error().message, QStringLiteral("考试正在进行"),
+                                platform::Icon::Warning, platform::Buttons::Ok);
+            ctx.windows.endProgram(1);
+            return;
+        }
+        // A lock file that cannot be made costs the guard, never the exam: the journal's own
+        // message tells what the folder refuses.
+        if (lock)
+            s.sittingLock = std::move(*lock);
+    }
+    s.journal = std::make_unique<store::AnswerJournal>(path, s.settings.dbPassword);
     // A journal that cannot be written costs the crash safety, never the exam: one message, and
     // the answers stay in memory for the results file.
     platform::Dialogs& dialogs = ctx.dialogs;
@@ -220,6 +244,11 @@ void Frm_Exam::openJournal(const store::JournalState& sitting)
             message + QStringLiteral("\r\r考试照常进行，答案都保留着，交卷时成绩照常写入"
                                      "成绩文件。"),
             QStringLiteral("答题记录无法写入"), platform::Icon::Warning, platform::Buttons::Ok);
+    });
+    s.journal->setMovedHandler([&dialogs](const QString& message) {
+        dialogs.message(message + QStringLiteral("\r\r考试照常进行，答案都保留着。"),
+                        QStringLiteral("答题记录已重新写入"), platform::Icon::Warning,
+                        platform::Buttons::Ok);
     });
     s.journal->begin(sitting);
 }
@@ -260,6 +289,13 @@ void Frm_Exam::onTmr1Tick()
 {
     platform::StripWindowButtons(this);
     setWindowTitle(tickCountdown(m_countdown));
+    // The time used reaches the journal with every answer, and at least this often while the
+    // candidate only reads.
+    constexpr int kTicksPerTimeNote = 30;
+    if (ctx.state.journal && ++m_ticksSinceTimeNote >= kTicksPerTimeNote) {
+        m_ticksSinceTimeNote = 0;
+        ctx.state.journal->noteTimeUsed();
+    }
 }
 
 void Frm_Exam::onCmdEscClick()
@@ -284,9 +320,12 @@ void Frm_Exam::onCmdEscClick()
     EN = row.paper;
     // The journal notes the row before it is written and is removed after, so that a crash at
     // any moment of the recording ends with the row in the results file exactly once.
-    if (s.journal)
+    std::optional<store::SittingRecord> sitting;
+    if (s.journal) {
         s.journal->setSubmission(row);
-    if (const auto recorded = store::RecordResult(row, s.settings); !recorded) {
+        sitting = store::SittingRecord::of(s.journal->state(), row);
+    }
+    if (const auto recorded = store::RecordResult(row, s.settings, sitting); !recorded) {
         if (s.journal)
             s.journal->clearSubmission(); // not recorded: a crash now resumes the sitting
         // The run goes on with every answer kept, so that the result can be recorded once the
@@ -297,9 +336,14 @@ void Frm_Exam::onCmdEscClick()
             QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
+    // The row is on the disk (file and folder synced): only now may the journal go.
     if (s.journal) {
         s.journal->remove();
         s.journal.reset();
+    }
+    if (s.sittingLock) {
+        s.sittingLock->releaseAndRemove();
+        s.sittingLock.reset();
     }
     s.closeBank();
     ctx.windows.endProgram(0);

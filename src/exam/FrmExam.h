@@ -66,6 +66,7 @@ private:
     void officeTaskEnded();
 
     platform::TaskProcess* m_task = nullptr;
+    int m_ticksSinceTimeNote = 0;
 
     paper::CountdownCaption m_countdown{paper::CountdownStyle::examWindow()};
 };

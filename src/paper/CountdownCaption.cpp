@@ -1,5 +1,7 @@
 #include "CountdownCaption.h"
 
+#include <algorithm>
+
 namespace paper {
 
 namespace {
@@ -71,7 +73,9 @@ QString CountdownCaption::tick(const CountdownFacts& f, QDateTime& clockNow, con
 {
     // The clock reads whole seconds, as the caption shows them: the time used is the difference
     // of the two stamps' seconds, whatever milliseconds the system clock carries.
-    const qint64 elapsed = wholeSeconds(f.startTime).secsTo(wholeSeconds(clockNow));
+    // A clock set back before the start shows no time used, never a day's worth of over time.
+    const qint64 elapsed =
+        std::max<qint64>(0, wholeSeconds(f.startTime).secsTo(wholeSeconds(clockNow)));
     const QString e = clockText(elapsed);
     const qint64 allowed = secondsOf(f.durationText);
     // The notice blinks when the seconds of the previous tick's stamp are odd.

@@ -1,29 +1,39 @@
 #include "AnswerJournal.h"
 
 #include "Connection.h"
+#include "FolderSync.h"
 #include "StoreError.h"
 #include "paper/PaperTotal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 namespace store {
 
 namespace {
 
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
+constexpr int kFirstFormat = 1; // still read: no sitting id, time used or resumes
 
+// The whole sitting is written afresh over whatever the file held, a journal of an earlier format
+// included.
 const QString kSchema = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS sitting(id INTEGER PRIMARY KEY CHECK(id = 1), format INTEGER NOT "
-    "NULL, studentNo TEXT NOT NULL, studentName TEXT NOT NULL, paperIndex INTEGER NOT NULL, "
-    "paperLabel TEXT NOT NULL, scNo INTEGER NOT NULL, smNo INTEGER NOT NULL, sjNo INTEGER NOT "
-    "NULL, stNo INTEGER NOT NULL, countdownStarted INTEGER NOT NULL, startTime INTEGER, "
-    "currentQuestion INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS questions(slot INTEGER PRIMARY KEY, questionId INTEGER NOT NULL, "
+    "DROP TABLE IF EXISTS sitting; DROP TABLE IF EXISTS questions; DROP TABLE IF EXISTS "
+    "submission;"
+    "CREATE TABLE sitting(id INTEGER PRIMARY KEY CHECK(id = 1), format INTEGER NOT NULL, "
+    "sittingId TEXT NOT NULL, studentNo TEXT NOT NULL, studentName TEXT NOT NULL, paperIndex "
+    "INTEGER NOT NULL, paperLabel TEXT NOT NULL, scNo INTEGER NOT NULL, smNo INTEGER NOT NULL, "
+    "sjNo INTEGER NOT NULL, stNo INTEGER NOT NULL, countdownStarted INTEGER NOT NULL, startTime "
+    "INTEGER, usedMs INTEGER NOT NULL, resumes INTEGER NOT NULL, currentQuestion INTEGER NOT "
+    "NULL);"
+    "CREATE TABLE questions(slot INTEGER PRIMARY KEY, questionId INTEGER NOT NULL, "
     "answerKey TEXT NOT NULL, choiceMask INTEGER NOT NULL, fillAnswer TEXT NOT NULL, marked "
     "INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS submission(id INTEGER PRIMARY KEY CHECK(id = 1), 学号 TEXT, 姓名 "
+    "CREATE TABLE submission(id INTEGER PRIMARY KEY CHECK(id = 1), 学号 TEXT, 姓名 "
     "TEXT, 总分 INTEGER, 单选题 INTEGER, 多选题 INTEGER, 是非题 INTEGER, 填空题 INTEGER, 试卷号 "
     "TEXT, 提交时间 TEXT, IP地址 TEXT);");
 
@@ -73,6 +83,55 @@ void AnswerJournal::setFailureHandler(std::function<void(const QString&)> handle
     m_onFailure = std::move(handler);
 }
 
+void AnswerJournal::setMovedHandler(std::function<void(const QString&)> handler)
+{
+    m_onMoved = std::move(handler);
+}
+
+qint64 AnswerJournal::timeUsed() const
+{
+    if (!m_state.countdownStarted)
+        return 0;
+    return m_usedBase + (m_running.isValid() ? m_running.elapsed() : 0);
+}
+
+QString AnswerJournal::asidePathFor(const QString& path, const QDateTime& now)
+{
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".%1.bad").arg(stamp);
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal"));
+         ++n)
+        aside = path + QStringLiteral(".%1-%2.bad").arg(stamp).arg(n);
+    return aside;
+}
+
+QString AnswerJournal::setAsideWhatIsAtPath()
+{
+    // The index of a log holds nothing of its own; the engine rebuilds it.
+    QFile::remove(m_path + QStringLiteral("-shm"));
+    const QString wal = m_path + QStringLiteral("-wal");
+    const bool file = QFileInfo(m_path).isFile();
+    const bool log = QFileInfo(wal).isFile();
+    if (!file && !log)
+        return {};
+    const QString aside = asidePathFor(m_path, QDateTime::currentDateTime());
+    if (log)
+        QFile::rename(wal, aside + QStringLiteral("-wal"));
+    if (file)
+        QFile::rename(m_path, aside);
+    return aside;
+}
+
+bool AnswerJournal::hasMoved() const
+{
+    if (!m_db)
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(m_db->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
 void AnswerJournal::openConnection()
 {
     m_db = std::make_unique<Connection>(m_path, m_password, Connection::Mode::CreateIfMissing);
@@ -96,6 +155,8 @@ bool AnswerJournal::failed(const QString& reason)
 bool AnswerJournal::begin(const JournalState& state)
 {
     m_state = state;
+    m_usedBase = state.usedMs;
+    m_running.start();
     m_begun = true;
     m_failing = false;
     return writeWhole();
@@ -115,16 +176,16 @@ bool AnswerJournal::writeWhole()
         Connection& db = *m_db;
         Transaction transaction(db);
         db.execute(kSchema);
-        db.execute(QStringLiteral("DELETE FROM sitting; DELETE FROM questions; DELETE FROM "
-                                  "submission;"));
         const JournalState& s = m_state;
-        db.execute(QStringLiteral("INSERT INTO sitting(id, format, studentNo, studentName, "
-                                  "paperIndex, paperLabel, scNo, smNo, sjNo, stNo, "
-                                  "countdownStarted, startTime, currentQuestion) "
-                                  "VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
-                   {kFormat, s.studentNo, s.studentName, s.paperIndex, s.paperLabel,
+        db.execute(QStringLiteral("INSERT INTO sitting(id, format, sittingId, studentNo, "
+                                  "studentName, paperIndex, paperLabel, scNo, smNo, sjNo, stNo, "
+                                  "countdownStarted, startTime, usedMs, resumes, "
+                                  "currentQuestion) VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                                  "?9, ?10, ?11, ?12, ?13, ?14, ?15)"),
+                   {kFormat, s.sittingId, s.studentNo, s.studentName, s.paperIndex, s.paperLabel,
                     s.typeCounts[0], s.typeCounts[1], s.typeCounts[2], s.typeCounts[3],
-                    s.countdownStarted ? 1 : 0, startTimeValue(s), s.currentQuestion});
+                    s.countdownStarted ? 1 : 0, startTimeValue(s), s.usedMs, s.resumes,
+                    s.currentQuestion});
         for (int slot = 0; slot < s.questions.size(); ++slot) {
             const JournalQuestion& q = s.questions[slot];
             db.execute(
@@ -147,10 +208,38 @@ bool AnswerJournal::write(const std::function<void(Connection&)>& change)
 {
     if (!m_begun)
         return false;
+    m_state.usedMs = timeUsed();
+    if (hasMoved()) {
+        // Someone deleted, moved or replaced the file: what this connection writes would reach
+        // no file at the path. The connection is closed without touching the path (the engine
+        // would delete the log there by name), whatever stands there now is kept under another
+        // name, and the sitting in memory is written at the path afresh.
+        int persist = 1;
+        sqlite3_file_control(m_db->handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        m_db.reset();
+        const QString aside = setAsideWhatIsAtPath();
+        const bool firstFailure = !m_failing;
+        if (!writeWhole())
+            return false;
+        if (firstFailure && m_onMoved) {
+            QString message = QStringLiteral("答题记录文件“%1”在考试中被删除或替换了，已按现在的"
+                                             "答题情况重新写入。")
+                                  .arg(QDir::toNativeSeparators(m_path));
+            if (!aside.isEmpty())
+                message += QStringLiteral("原来在那里的文件已改名为“%1”。")
+                               .arg(QDir::toNativeSeparators(aside));
+            m_onMoved(message);
+        }
+        return true;
+    }
     if (m_failing || !m_db)
         return writeWhole();
     try {
+        Transaction transaction(*m_db);
         change(*m_db);
+        if (m_state.countdownStarted)
+            m_db->execute(QStringLiteral("UPDATE sitting SET usedMs = ?1"), {m_state.usedMs});
+        transaction.commit();
     } catch (const StoreError& e) {
         return failed(e.message());
     }
@@ -215,11 +304,20 @@ bool AnswerJournal::setCountdownStarted(const QDateTime& startTime)
         return true;
     m_state.countdownStarted = true;
     m_state.startTime = startTime;
+    m_usedBase = 0;
+    m_running.start();
     return write([&](Connection& db) {
         expectOneRow(db, db.execute(QStringLiteral("UPDATE sitting SET countdownStarted = 1, "
                                                    "startTime = ?1"),
                                     {startTimeValue(m_state)}));
     });
+}
+
+bool AnswerJournal::noteTimeUsed()
+{
+    if (!m_state.countdownStarted)
+        return true;
+    return write([](Connection&) {});
 }
 
 bool AnswerJournal::setSubmission(const ResultRow& row)
@@ -248,12 +346,40 @@ bool AnswerJournal::remove()
     QFile::remove(m_path + QStringLiteral("-shm"));
     if (QFileInfo(m_path).isFile())
         QFile::remove(m_path);
+    // The removal is made durable: a journal that came back after a power cut would show as a
+    // sitting still to be completed.
+    syncFolder(QFileInfo(m_path).absolutePath());
     return !QFileInfo::exists(m_path);
 }
 
 JournalState AnswerJournal::read(const QString& path, const QString& password)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("找不到答题记录文件“%1”。").arg(shown));
+    // Opening the file itself could change it: the engine folds or deletes a write-ahead log it
+    // finds beside the database, even one beside a damaged or empty file. The decision is made
+    // on a private copy of both, so the original stays byte for byte for the proctor.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw StoreError(QStringLiteral("答题记录“%1”无法读取：无法建立临时文件夹。").arg(shown));
+    const QString copy = scratch.filePath(QStringLiteral("journal"));
+    if (!QFile::copy(path, copy))
+        throw StoreError(QStringLiteral("答题记录“%1”无法读取。").arg(shown));
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFileInfo(wal).isFile() && !QFile::copy(wal, copy + QStringLiteral("-wal")))
+        throw StoreError(QStringLiteral("答题记录“%1”的日志文件无法读取。").arg(shown));
+    try {
+        return readCopy(copy, password, shown);
+    } catch (const StoreError& e) {
+        // The engine's message names the copy; the proctor needs the journal's own name.
+        throw StoreError(QString(e.message()).replace(copy, shown));
+    }
+}
+
+JournalState AnswerJournal::readCopy(const QString& path, const QString& password,
+                                     const QString& shown)
+{
     const auto notJournal = [&] {
         return StoreError(QStringLiteral("文件“%1”不是本程序的答题记录。").arg(shown));
     };
@@ -265,10 +391,16 @@ JournalState AnswerJournal::read(const QString& path, const QString& password)
 
     JournalState s;
     {
+        // A journal of the first format has no sitting id, time used or resumes: they read as
+        // none, and the id is made when the sitting is taken up.
+        const bool current =
+            db.columnNames(QStringLiteral("sitting")).contains(QStringLiteral("sittingId"));
         Statement st(db, QStringLiteral("SELECT format, studentNo, studentName, paperIndex, "
                                         "paperLabel, scNo, smNo, sjNo, stNo, countdownStarted, "
-                                        "startTime, currentQuestion FROM sitting WHERE id = 1"));
-        if (!st.step() || st.column(0).toInt() != kFormat)
+                                        "startTime, currentQuestion, %1 FROM sitting WHERE id = 1")
+                             .arg(current ? QStringLiteral("sittingId, usedMs, resumes")
+                                          : QStringLiteral("NULL, 0, 0")));
+        if (!st.step() || st.column(0).toInt() != (current ? kFormat : kFirstFormat))
             throw notJournal();
         s.studentNo = st.column(1).toString();
         s.studentName = st.column(2).toString();
@@ -281,6 +413,9 @@ JournalState AnswerJournal::read(const QString& path, const QString& password)
         if (s.countdownStarted && !start.isNull())
             s.startTime = QDateTime::fromMSecsSinceEpoch(start.toLongLong());
         s.currentQuestion = st.column(11).toInt();
+        s.sittingId = st.column(12).toString();
+        s.usedMs = std::max<qint64>(0, st.column(13).toLongLong());
+        s.resumes = std::max(0, st.column(14).toInt());
     }
     {
         Statement st(db, QStringLiteral("SELECT slot, questionId, answerKey, choiceMask, "

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -28,6 +29,7 @@ struct JournalQuestion
 // mark, the question on screen, and the result row once the exam is being submitted.
 struct JournalState
 {
+    QString sittingId; // UUID made when the sitting starts; names it in the results file
     QString studentNo;
     QString studentName;
     qint32 paperIndex = 0;
@@ -36,10 +38,23 @@ struct JournalState
     QVector<JournalQuestion> questions; // question number n at index n - 1
     bool countdownStarted = false;
     QDateTime startTime; // valid once the countdown has started
+    // Exam time used so far in milliseconds, counted by a monotonic clock while a program runs the
+    // sitting, so that a system clock set back or forward cannot give or take time.
+    qint64 usedMs = 0;
+    qint32 resumes = 0; // times the sitting was taken up again after its program was gone
     qint32 currentQuestion = 1;
     std::optional<ResultRow> submission; // the row being recorded
 
     bool submitting() const { return submission.has_value(); }
+
+    // The exam time gone at `now` for a sitting taken up again: the time used as counted, or the
+    // time since the start when more (the program was gone meanwhile), never less than nothing.
+    // A clock set back cannot give time, one set forward takes no more than the start shows.
+    qint64 timeGoneAt(const QDateTime& now) const
+    {
+        const qint64 sinceStart = startTime.isValid() ? startTime.msecsTo(now) : 0;
+        return std::max<qint64>({usedMs, sinceStart, 0});
+    }
 
     // Questions with an answer: a choice made, or fill-in text typed.
     int answeredCount() const

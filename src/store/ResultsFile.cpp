@@ -2,16 +2,35 @@
 
 #include "AnswerJournal.h"
 #include "Connection.h"
+#include "FolderSync.h"
 #include "ResultRow.h"
 #include "SharedState.h"
 #include "StoreError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace store {
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+
+} // namespace
+
+SittingRecord SittingRecord::of(const JournalState& journal, const ResultRow& row)
+{
+    SittingRecord r;
+    r.sittingId = journal.sittingId;
+    if (journal.countdownStarted && journal.startTime.isValid())
+        r.startTime = journal.startTime.toString(kTimeFormat);
+    r.endTime = row.submitted;
+    r.resumes = journal.resumes;
+    return r;
+}
 
 namespace ResultsFile {
 
@@ -69,6 +88,26 @@ QString createTableStatement()
                           "text(20),提交时间 text(20),IP地址 text(15))");
 }
 
+QString createSittingTableStatement()
+{
+    return QStringLiteral(
+        "create table 考试记录(学号 text(16),姓名 text(16),试卷号 text(20),"
+        "开始时间 text(20),结束时间 text(20),续考次数 integer,考试编号 text(36))");
+}
+
+bool holdsSitting(const QString& path, const QString& password, const QString& sittingId)
+{
+    if (sittingId.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    Connection results(path, password);
+    if (!results.tableExists(kSittingTable))
+        return false;
+    return results
+               .scalar(QStringLiteral("select count(*) from 考试记录 where 考试编号 = ?1"),
+                       {sittingId})
+               .toInt() > 0;
+}
+
 bool holdsRow(const QString& path, const QString& password, const ResultRow& row)
 {
     if (!QFileInfo::exists(path))
@@ -89,7 +128,8 @@ bool holdsRow(const QString& path, const QString& password, const ResultRow& row
 
 } // namespace ResultsFile
 
-base::Result<> RecordResult(const ResultRow& row, const Settings& settings)
+base::Result<> RecordResult(const ResultRow& row, const Settings& settings,
+                            const std::optional<SittingRecord>& sitting)
 {
     using Kind = base::Error::Kind;
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
@@ -104,10 +144,21 @@ base::Result<> RecordResult(const ResultRow& row, const Settings& settings)
                                      .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
         Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
-        results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        // EXTRA: the commit also syncs the folder after deleting the rollback journal, so the
+        // commit itself survives a power cut.
+        results.execute(QStringLiteral("PRAGMA synchronous=EXTRA"));
         Transaction transaction(results);
         if (!results.tableExists(QStringLiteral("成绩")))
             results.execute(ResultsFile::createTableStatement());
+        if (sitting) {
+            if (!results.tableExists(ResultsFile::kSittingTable))
+                results.execute(ResultsFile::createSittingTableStatement());
+            results.execute(QStringLiteral("insert into 考试记录(学号,姓名,试卷号,开始时间,"
+                                           "结束时间,续考次数,考试编号) "
+                                           "values(?1,?2,?3,?4,?5,?6,?7)"),
+                            {row.studentNo, row.studentName, row.paper, sitting->startTime,
+                             sitting->endTime, sitting->resumes, sitting->sittingId});
+        }
         const int added = results.execute(
             QStringLiteral("insert into 成绩(学号,姓名,单选题,多选题,是非题,填空题,总分,试卷号,"
                            "提交时间,IP地址) values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"),
@@ -119,6 +170,11 @@ base::Result<> RecordResult(const ResultRow& row, const Settings& settings)
     } catch (const StoreError& e) {
         return failure(e.kind(), e.message());
     }
+    // The commit deleted the engine's rollback journal; synced with the folder, a power cut now
+    // cannot bring it back and roll the row back. The file's own name (a new file) goes with it.
+    if (!syncFolder(settings.resultsDir))
+        return failure(Kind::Io, QStringLiteral("无法把成绩文件夹“%1”写入磁盘。")
+                                     .arg(QDir::toNativeSeparators(settings.resultsDir)));
     return {};
 }
 
@@ -133,13 +189,18 @@ base::Result<> completeRecording(const QString& journalPath, const JournalState&
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     bool present = false;
     try {
-        present = ResultsFile::holdsRow(path, settings.dbPassword, row);
+        present = journal.sittingId.isEmpty()
+                      ? ResultsFile::holdsRow(path, settings.dbPassword, row)
+                      : ResultsFile::holdsSitting(path, settings.dbPassword, journal.sittingId);
     } catch (const StoreError& e) {
         return base::fail(e.kind(), QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
                                         .arg(QDir::toNativeSeparators(path), e.message()));
     }
     if (!present) {
-        if (auto recorded = RecordResult(row, settings); !recorded)
+        const std::optional<SittingRecord> sitting =
+            journal.sittingId.isEmpty() ? std::nullopt
+                                        : std::optional(SittingRecord::of(journal, row));
+        if (auto recorded = RecordResult(row, settings, sitting); !recorded)
             return recorded;
     }
     if (!AnswerJournal(journalPath, settings.dbPassword).remove())

@@ -5,6 +5,7 @@
 #include "JournalState.h"
 #include "QuestionSlots.h"
 #include "Recordset.h"
+#include "SittingLock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -119,6 +120,9 @@ struct SharedState
     // The answer journal of an exam sitting, from the assembly of the paper until its result is
     // recorded; none in practice mode.
     std::unique_ptr<AnswerJournal> journal;
+    // The candidate's sitting held for this program from the exam login until its row is
+    // recorded, so no other program takes the same sitting.
+    std::unique_ptr<SittingLock> sittingLock;
     // The sitting a login chose to continue: the exam window takes its paper instead of
     // assembling one.
     std::optional<JournalState> sittingToResume;

@@ -2,6 +2,7 @@
 // killed with SIGKILL in the middle of an exam, started again, resumes the sitting and ends it:
 // the results file must hold exactly the row of the answers given before and after the kill.
 #include "BankBuilder.h"
+#include "ProgramRun.h"
 #include "store/AnswerJournal.h"
 #include "store/Connection.h"
 #include "store/ResultsFile.h"
@@ -18,49 +19,6 @@ namespace {
 const QString kPassword = QStringLiteral("718264");
 const QString kNumber = QStringLiteral("20260001");
 const QString kName = QStringLiteral("学生甲");
-
-// One run of the program, fed keystrokes line by line.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString& programDir, const QString& resultsDir, const QString& tempDir)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TMPDIR"), tempDir); // a lock of its own for the single copy
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("ORLIVANE_DB_PASSWORD"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orlivane")),
-            {QStringLiteral("--dir"), programDir, QStringLiteral("--results-dir"), resultsDir,
-             QStringLiteral("--keys-from-stdin")});
-    }
-    ~ProgramRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool started() { return m_process.waitForStarted(10000); }
-    void keys(const QStringList& lines) { m_process.write((lines.join('\n') + '\n').toUtf8()); }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    // SIGKILL: no handler runs, nothing is closed or flushed by the program.
-    void killHard()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    bool ended(int ms) { return m_process.waitForFinished(ms); }
-    int exitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-
-private:
-    QProcess m_process;
-};
 
 // The journal as the disk holds it now, or nothing while it cannot be read.
 std::optional<store::JournalState> journalNow(const QString& path)

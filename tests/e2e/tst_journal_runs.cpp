@@ -150,6 +150,39 @@ public:
         }
     }
 
+    // 考试记录 of the results file: 续考次数|考试编号|开始时间 per sitting.
+    QStringList sittingRows() const
+    {
+        QStringList rows;
+        if (!QFile::exists(resultsPath()))
+            return rows;
+        store::Connection db(resultsPath(), h.state.settings.dbPassword);
+        store::Statement st(db, QStringLiteral("SELECT 续考次数, 考试编号, 开始时间 FROM 考试记录 "
+                                               "ORDER BY rowid"));
+        while (st.step())
+            rows << QStringList{st.column(0).toString(), st.column(1).toString(),
+                                st.column(2).toString()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    }
+
+    int boxesTitled(const QString& title) const
+    {
+        int n = 0;
+        for (const auto& b : h.dialogs.boxes)
+            n += b.title == title ? 1 : 0;
+        return n;
+    }
+
+    // Ends the exam from the question window: answer sheet, 退出, 结束考试, 是.
+    void endExam()
+    {
+        toSheet();
+        click("Frm_Answer", "CmdEsc");
+        h.dialogs.queueAnswer(Answer::Yes);
+        click("Frm_Exam", "CmdEsc");
+    }
+
     QStringList resultRows() const
     {
         QStringList rows;
@@ -412,7 +445,8 @@ private slots:
     void submittingJournalIsCompletedOnce()
     {
         QFETCH(bool, rowWritten);
-        Program p(journalBank());
+        auto first = std::make_unique<Program>(journalBank());
+        Program& p = *first;
         p.startExam();
         p.click("Frm_Basic", "OptA_1");
         p.toSheet();
@@ -434,7 +468,9 @@ private slots:
             QVERIFY(left.begin(state));
         }
         if (rowWritten)
-            QVERIFY(store::RecordResult(row, p.h.state.settings));
+            QVERIFY(
+                store::RecordResult(row, p.h.state.settings, store::SittingRecord::of(state, row)));
+        first.reset(); // the program is gone
 
         Program again(journalBank(), folder);
         again.login();
@@ -503,6 +539,169 @@ private slots:
         QVERIFY(p.h.windows.hasEnded());
         QCOMPARE(p.resultRows().size(), 1);
         QVERIFY(!QFile::exists(p.journalPath()));
+    }
+
+    // The journal is deleted in the middle of the exam: the next answer writes it again from the
+    // sitting in memory (one message), and a crash after that loses nothing. A folder in its
+    // place: one message, the exam goes on and records its row.
+    void journalDeletedMidExamIsWrittenAgain()
+    {
+        auto first = std::make_unique<Program>(journalBank());
+        const QString folder = first->keepFolder();
+        first->startExam();
+        first->click("Frm_Basic", "OptA_2");
+        for (const QString& side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY(!QFile::exists(first->journalPath() + side) ||
+                    QFile::remove(first->journalPath() + side));
+        first->next();
+        first->click("Frm_Basic", "OptA_1");
+        first->next();
+        QCOMPARE(first->boxesTitled(QStringLiteral("答题记录已重新写入")), 1);
+        QVERIFY(first->h.dialogs.boxes.last().text.contains(
+            QDir::toNativeSeparators(first->journalPath())));
+        const auto written = first->journal();
+        QVERIFY(written);
+        QCOMPARE(written->questions[0].choiceMask, quint8(4));
+        QCOMPARE(written->questions[1].choiceMask, quint8(2));
+        QCOMPARE(written->currentQuestion, 3);
+        first.reset();
+
+        Program again(journalBank(), folder);
+        again.h.dialogs.queueAnswer(Answer::Yes);
+        again.h.dialogs.queueAnswer(Answer::Yes);
+        again.login();
+        QVERIFY(again.h.dialogs.boxes.last().text.contains(QStringLiteral("已经答了 2 题")));
+        again.startPassword();
+        again.key("Frm_Exam", "CmdBasic", Qt::Key_Return);
+        again.endExam();
+        QVERIFY(again.h.windows.hasEnded());
+        QCOMPARE(again.resultRows().size(), 1);
+        QVERIFY(again.resultRows()[0].startsWith(QStringLiteral("001|学生甲|2|2|0|0|0|")));
+        QDir(folder).removeRecursively();
+    }
+
+    void journalReplacedByAFolderMidExamTellsOnce()
+    {
+        Program p(journalBank());
+        p.startExam();
+        p.click("Frm_Basic", "OptA_1");
+        for (const QString& side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(p.journalPath() + side);
+        QVERIFY(QDir().mkpath(p.journalPath()));
+        p.next();
+        p.click("Frm_Basic", "OptA_1");
+        p.next();
+        QCOMPARE(p.boxesTitled(QStringLiteral("答题记录无法写入")), 1);
+        QCOMPARE(p.boxesTitled(QStringLiteral("答题记录已重新写入")), 0);
+        p.endExam();
+        QVERIFY(p.h.windows.hasEnded());
+        QCOMPARE(p.resultRows().size(), 1);
+        QVERIFY(p.resultRows()[0].startsWith(QStringLiteral("001|学生甲|2|2|0|0|0|")));
+    }
+
+    // A second program for the same candidate on the same results folder gets no exam while the
+    // first holds the sitting; once the first is gone the sitting can be taken up.
+    void secondProgramForTheSameCandidateIsRefused()
+    {
+        auto first = std::make_unique<Program>(journalBank());
+        const QString folder = first->keepFolder();
+        first->startExam();
+        first->click("Frm_Basic", "OptA_1");
+
+        {
+            Program second(journalBank(), folder);
+            second.login();
+            QCOMPARE(second.h.dialogs.boxes.last().text,
+                     QStringLiteral("这名考生的考试正在另一台计算机上进行。"));
+            QVERIFY(second.visible("Frm_Start"));
+            QVERIFY(!second.h.windows.isLoaded("Frm_Index"));
+            QVERIFY(!second.h.state.journal);
+        }
+        QCOMPARE(first->journal()->questions[0].choiceMask, quint8(2));
+        first.reset();
+
+        Program third(journalBank(), folder);
+        third.h.dialogs.queueAnswer(Answer::Yes);
+        third.h.dialogs.queueAnswer(Answer::Yes);
+        third.login();
+        QCOMPARE(third.h.dialogs.boxes.last().title, QStringLiteral("继续考试"));
+        QDir(folder).removeRecursively();
+    }
+
+    // The clock is moved between the crash and the restart. The journal counted 40 minutes of
+    // the 90: set back 30 minutes the clock shows 10 since the start, and the candidate still has
+    // 50 left, not 80; set forward 2 hours the time since the start rules (the program may have
+    // been gone that long) and the exam is over time; the real start stays in the record.
+    void movedClockNeitherGivesNorShowsNegativeTime_data()
+    {
+        QTest::addColumn<int>("minutesSinceStart"); // by the clock at the restart
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("set back 30 minutes")
+            << 10 << QStringLiteral("001 学生甲   总共时间为：90分钟 现在还剩时：00:50:00");
+        QTest::newRow("set back before the start")
+            << -30 << QStringLiteral("001 学生甲   总共时间为：90分钟 现在还剩时：00:50:00");
+        QTest::newRow("set forward 2 hours")
+            << 160 << QStringLiteral("001 学生甲    现在已超时：01:10:00  时间超过，请结束考试！");
+    }
+    void movedClockNeitherGivesNorShowsNegativeTime()
+    {
+        QFETCH(int, minutesSinceStart);
+        QFETCH(QString, caption);
+        const QDateTime start(QDate(2026, 6, 1), QTime(9, 0, 0));
+        auto first = std::make_unique<Program>(journalBank());
+        const QString folder = first->keepFolder();
+        first->h.clock.set(start);
+        first->startExam();
+        first->click("Frm_Basic", "OptA_1");
+        first.reset();
+        {
+            // 40 minutes counted before the crash.
+            Program left(journalBank(), folder);
+            store::JournalState state = *left.journal();
+            state.usedMs = 40 * 60 * 1000;
+            store::AnswerJournal journal(left.journalPath(), left.h.state.settings.dbPassword);
+            QVERIFY(journal.begin(state));
+        }
+
+        Program again(journalBank(), folder);
+        again.h.clock.set(start.addSecs(minutesSinceStart * 60));
+        again.h.dialogs.queueAnswer(Answer::Yes);
+        again.h.dialogs.queueAnswer(Answer::Yes);
+        again.login();
+        again.startPassword();
+        invokeSlot(again.h.windows.find("Frm_Exam"), "onTmr1Tick");
+        QCOMPARE(again.h.windows.find("Frm_Exam")->windowTitle(), caption);
+        again.key("Frm_Exam", "CmdBasic", Qt::Key_Return);
+        again.endExam();
+        QVERIFY(again.h.windows.hasEnded());
+        const QStringList sittings = again.sittingRows();
+        QCOMPARE(sittings.size(), 1);
+        QVERIFY2(sittings[0].startsWith(QStringLiteral("1|")), qPrintable(sittings[0]));
+        QVERIFY2(sittings[0].endsWith(QStringLiteral("|2026/06/01 09:00:00")),
+                 qPrintable(sittings[0]));
+        QDir(folder).removeRecursively();
+    }
+
+    // A journal that cannot be read blocks the login and tells the proctor the command that sets
+    // it aside; the file stays as it was.
+    void unreadableJournalTellsTheProctorWhatToDo()
+    {
+        Program p(journalBank());
+        QVERIFY(QDir().mkpath(p.h.state.settings.resultsDir));
+        QFile broken(p.journalPath());
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(2048, 'z'));
+        broken.close();
+        p.login();
+        const auto& box = p.h.dialogs.boxes.last();
+        QCOMPARE(box.title, QStringLiteral("答题记录无法读取"));
+        QVERIFY2(
+            box.text.contains(QStringLiteral("orlivane-bank results journals --set-aside \"%1\"")
+                                  .arg(QDir::toNativeSeparators(p.journalPath()))),
+            qPrintable(box.text));
+        QVERIFY(p.visible("Frm_Start"));
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), QByteArray(2048, 'z'));
     }
 
     void practiceWritesNoJournal()

@@ -193,6 +193,59 @@ private slots:
         QVERIFY(rows[0].endsWith(wide.ipAddress));
     }
 
+    // A sitting's record goes into 考试记录 in the same transaction as its row; 成绩 keeps its
+    // exact definition. A journal left while submitting is completed once by its sitting id,
+    // even when another sitting gave the very same row.
+    void sittingRecordGoesWithTheRow()
+    {
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.path();
+        const store::ResultRow row = sampleRow();
+        store::JournalState journal;
+        journal.sittingId = QStringLiteral("0b5f3a9e-3c1d-4b7a-9d2e-6f1a2b3c4d5e");
+        journal.countdownStarted = true;
+        journal.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 45, 0));
+        journal.resumes = 2;
+        journal.submission = row;
+        QVERIFY(store::RecordResult(row, settings, store::SittingRecord::of(journal, row)));
+        const QString path = store::ResultsFile::pathFor(dir.path(), "001", "学生甲");
+        const auto sittings = [&] {
+            QStringList out;
+            store::Connection c(path, settings.dbPassword);
+            store::Statement st(c, QStringLiteral("SELECT 学号, 姓名, 试卷号, 开始时间, 结束时间, "
+                                                  "续考次数, 考试编号 FROM 考试记录"));
+            while (st.step()) {
+                QStringList cells;
+                for (int i = 0; i < 7; ++i)
+                    cells << st.column(i).toString();
+                out << cells.join('|');
+            }
+            return out;
+        };
+        QCOMPARE(sittings(), QStringList{"001|学生甲|第2套试卷|2026/06/01 09:45:00|"
+                                         "2026/06/01 10:30:05|2|" +
+                                         journal.sittingId});
+        QCOMPARE(storedRows(path, settings.dbPassword).size(), 1);
+        {
+            store::Connection c(path, settings.dbPassword);
+            QCOMPARE(c.columnNames(QStringLiteral("成绩")),
+                     QStringList({"学号", "姓名", "总分", "单选题", "多选题", "是非题", "填空题",
+                                  "试卷号", "提交时间", "IP地址"}));
+        }
+
+        // Completing the same sitting again writes nothing; another sitting with the same row
+        // is a row of its own.
+        const QString journalPath = store::ResultsFile::journalPathFor(dir.path(), "001", "学生甲");
+        QVERIFY(store::completeRecording(journalPath, journal, settings));
+        QCOMPARE(storedRows(path, settings.dbPassword).size(), 1);
+        store::JournalState other = journal;
+        other.sittingId = QStringLiteral("9a8b7c6d-0000-4000-8000-000000000002");
+        QVERIFY(store::completeRecording(journalPath, other, settings));
+        QCOMPARE(storedRows(path, settings.dbPassword).size(), 2);
+        QCOMPARE(sittings().size(), 2);
+    }
+
     // Failures name the file and the reason and write nothing; mended, the retry records.
     void recordingFailures()
     {

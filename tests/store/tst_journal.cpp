@@ -2,6 +2,7 @@
 // files as they stand on the disk, as a killed process or a power cut would leave them.
 #include "store/AnswerJournal.h"
 #include "store/Connection.h"
+#include "store/SittingLock.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -118,6 +119,10 @@ private slots:
         const auto check = [&](bool written, const char* what) {
             QVERIFY2(written, what);
             const JournalState back = readAsLeftOnDisk(file);
+            // The time used goes with every change and never runs back.
+            QVERIFY2(back.usedMs >= expected.usedMs, what);
+            QVERIFY2(expected.countdownStarted || back.usedMs == 0, what);
+            expected.usedMs = back.usedMs;
             QVERIFY2(back == expected, what);
         };
 
@@ -265,6 +270,211 @@ private slots:
                          e.message().contains(file),
                      qPrintable(e.message()));
         }
+    }
+
+    // Reading decides on a copy: a damaged or empty journal and its write-ahead log stay byte for
+    // byte as they were (the engine deletes a log it finds beside an empty database).
+    void readingLeavesAnUnreadableJournalAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("damaged file") << QByteArray(4096, 'x');
+    }
+    void readingLeavesAnUnreadableJournalAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        // A real write-ahead log, taken while its journal was open.
+        const QString live = path("live.journal");
+        AnswerJournal journal(live, kPassword);
+        QVERIFY(journal.begin(fullPaper()));
+        QVERIFY(journal.setChoice(0, 1));
+        QFile liveWal(live + "-wal");
+        QVERIFY(liveWal.open(QIODevice::ReadOnly));
+        const QByteArray wal = liveWal.readAll();
+        QVERIFY(!wal.isEmpty());
+
+        const QString file = path("broken.journal");
+        const auto writeFile = [](const QString& name, const QByteArray& bytes) {
+            QFile f(name);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(writeFile(file, content));
+        QVERIFY(writeFile(file + "-wal", wal));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, AnswerJournal::read(file, kPassword));
+        QFile a(file);
+        QFile b(file + "-wal");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), content);
+        QCOMPARE(b.readAll(), wal);
+        QVERIFY(!QFile::exists(file + "-shm"));
+    }
+
+    // The journal is taken from under the sitting: deleted, replaced by another file, or by a
+    // folder. The next change finds it out and writes the whole sitting at the path again (one
+    // message), or tells once that it cannot while a folder stands there.
+    void journalTakenAwayIsWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted with its log") << "delete";
+        QTest::newRow("replaced by another file") << "replace";
+        QTest::newRow("replaced by a folder") << "folder";
+    }
+    void journalTakenAwayIsWrittenAgain()
+    {
+        QFETCH(QString, how);
+        const QString file = path(how + "-away.journal");
+        QStringList moved;
+        QStringList failures;
+        AnswerJournal journal(file, kPassword);
+        journal.setMovedHandler([&](const QString& m) { moved << m; });
+        journal.setFailureHandler([&](const QString& m) { failures << m; });
+        JournalState expected = fullPaper();
+        QVERIFY(journal.begin(expected));
+        QVERIFY(journal.setChoice(0, 4));
+        expected.questions[0].choiceMask = 4;
+
+        for (const QString& side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + side);
+        if (how == "replace") {
+            QFile other(file);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("not the journal");
+        } else if (how == "folder") {
+            QVERIFY(QDir().mkpath(file));
+        }
+
+        const bool written = journal.setChoice(1, 2);
+        expected.questions[1].choiceMask = 2;
+        if (how == "folder") {
+            QVERIFY(!written);
+            QCOMPARE(moved.size(), 0);
+            QCOMPARE(failures.size(), 1);
+            QVERIFY(!journal.setMark(2, true));
+            QCOMPARE(failures.size(), 1);
+            expected.questions[2].marked = true;
+            QVERIFY(QDir(file).removeRecursively());
+            QVERIFY(journal.setCurrentQuestion(3));
+            expected.currentQuestion = 3;
+        } else {
+            QVERIFY(written);
+            QCOMPARE(failures.size(), 0);
+            QCOMPARE(moved.size(), 1);
+            QVERIFY2(moved[0].contains(QDir::toNativeSeparators(file)), qPrintable(moved[0]));
+            QVERIFY(journal.setMark(2, true));
+            expected.questions[2].marked = true;
+            QCOMPARE(moved.size(), 1);
+            // What stood at the path is kept under another name.
+            const QStringList aside =
+                QDir(m_dir.path()).entryList({how + "-away.journal.*.bad"}, QDir::Files);
+            QCOMPARE(aside.size(), how == "replace" ? 1 : 0);
+            if (how == "replace") {
+                QFile kept(QDir(m_dir.path()).filePath(aside[0]));
+                QVERIFY(kept.open(QIODevice::ReadOnly));
+                QCOMPARE(kept.readAll(), QByteArray("not the journal"));
+                QVERIFY(moved[0].contains(aside[0]));
+            }
+        }
+        QVERIFY(readAsLeftOnDisk(file) == expected);
+    }
+
+    // The exam time used is counted by a monotonic clock from the journalled amount on, and goes
+    // to the disk with every change.
+    void timeUsedGoesOnFromTheJournalledAmount()
+    {
+        const QString file = path("time.journal");
+        JournalState s = fullPaper();
+        s.countdownStarted = true;
+        s.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0));
+        s.usedMs = 40 * 60 * 1000;
+        AnswerJournal journal(file, kPassword);
+        QVERIFY(journal.begin(s));
+        QCOMPARE(readAsLeftOnDisk(file).usedMs, s.usedMs);
+        QTest::qWait(120);
+        QVERIFY(journal.setChoice(0, 1));
+        const qint64 after = readAsLeftOnDisk(file).usedMs;
+        QVERIFY2(after >= s.usedMs + 120 && after < s.usedMs + 60000,
+                 qPrintable(QString::number(after)));
+        QTest::qWait(50);
+        QVERIFY(journal.noteTimeUsed());
+        QVERIFY(readAsLeftOnDisk(file).usedMs >= after + 50);
+    }
+
+    // The time gone when a sitting is taken up: what was counted, or the time since the start when
+    // more; a clock set back before the start counts nothing.
+    void timeGoneAtResume_data()
+    {
+        QTest::addColumn<qint64>("usedMinutes");
+        QTest::addColumn<int>("nowMinutes"); // after the start, by the clock
+        QTest::addColumn<qint64>("goneMinutes");
+        QTest::newRow("clock right, program gone meanwhile") << qint64(30) << 40 << qint64(40);
+        QTest::newRow("clock set back 30 minutes") << qint64(40) << 10 << qint64(40);
+        QTest::newRow("clock set back before the start") << qint64(40) << -30 << qint64(40);
+        QTest::newRow("nothing counted, clock before the start") << qint64(0) << -5 << qint64(0);
+        QTest::newRow("clock set forward 2 hours") << qint64(40) << 160 << qint64(160);
+    }
+    void timeGoneAtResume()
+    {
+        QFETCH(qint64, usedMinutes);
+        QFETCH(int, nowMinutes);
+        QFETCH(qint64, goneMinutes);
+        JournalState s;
+        s.countdownStarted = true;
+        s.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0));
+        s.usedMs = usedMinutes * 60000;
+        QCOMPARE(s.timeGoneAt(s.startTime.addSecs(nowMinutes * 60)), goneMinutes * 60000);
+    }
+
+    // A journal written by the first layout (no sitting id, time used or resumes) is still read,
+    // and taking it up writes the current layout.
+    void firstLayoutIsStillRead()
+    {
+        const QString file = path("first.journal");
+        {
+            store::Connection db(file, kPassword, store::Connection::Mode::CreateIfMissing);
+            db.execute(QStringLiteral(
+                "CREATE TABLE sitting(id INTEGER PRIMARY KEY, format INTEGER, studentNo TEXT, "
+                "studentName TEXT, paperIndex INTEGER, paperLabel TEXT, scNo INTEGER, smNo "
+                "INTEGER, sjNo INTEGER, stNo INTEGER, countdownStarted INTEGER, startTime INTEGER, "
+                "currentQuestion INTEGER);"
+                "CREATE TABLE questions(slot INTEGER PRIMARY KEY, questionId INTEGER, answerKey "
+                "TEXT, choiceMask INTEGER, fillAnswer TEXT, marked INTEGER);"
+                "CREATE TABLE submission(id INTEGER PRIMARY KEY, 学号 TEXT, 姓名 TEXT, 总分 "
+                "INTEGER, 单选题 INTEGER, 多选题 INTEGER, 是非题 INTEGER, 填空题 INTEGER, 试卷号 "
+                "TEXT, 提交时间 TEXT, IP地址 TEXT);"
+                "INSERT INTO sitting VALUES(1, 1, '001', '学生甲', 1, '第1套试卷', 1, 0, 0, 0, 0, "
+                "NULL, 1);"
+                "INSERT INTO questions VALUES(0, 10001, 'A', 2, '', 0);"));
+        }
+        JournalState s = AnswerJournal::read(file, kPassword);
+        QCOMPARE(s.studentName, QStringLiteral("学生甲"));
+        QCOMPARE(s.questions.size(), 1);
+        QCOMPARE(s.questions[0].choiceMask, quint8(2));
+        QVERIFY(s.sittingId.isEmpty());
+        QCOMPARE(s.resumes, 0);
+        s.sittingId = QStringLiteral("7d3c0d8e-0000-4000-8000-000000000001");
+        s.resumes = 1;
+        AnswerJournal journal(file, kPassword);
+        QVERIFY(journal.begin(s));
+        QVERIFY(readAsLeftOnDisk(file) == s);
+    }
+
+    // One sitting, one holder: a second take fails as busy until the first gives it up; the lock
+    // file goes when the sitting is over.
+    void sittingIsHeldByOneProgram()
+    {
+        const QString journalFile = path("held.journal");
+        auto first = store::SittingLock::take(journalFile);
+        QVERIFY(first);
+        const auto second = store::SittingLock::take(journalFile);
+        QVERIFY(!second);
+        QCOMPARE(second.error().kind, base::Error::Kind::Busy);
+        QCOMPARE(second.error().message, QStringLiteral("这名考生的考试正在另一台计算机上进行。"));
+        first->reset();
+        auto third = store::SittingLock::take(journalFile);
+        QVERIFY(third);
+        (*third)->releaseAndRemove();
+        QVERIFY(!QFile::exists(store::SittingLock::pathFor(journalFile)));
+        QVERIFY(store::SittingLock::take(journalFile));
     }
 
     void removeLeavesNothingBehind()

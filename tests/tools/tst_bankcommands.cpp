@@ -3,12 +3,14 @@
 #include "CandidateFixture.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
+#include "store/AnswerJournal.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
 #include "store/PasswordHash.h"
 #include "store/ResultRow.h"
 #include "store/ResultsFile.h"
+#include "store/SittingLock.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -487,7 +489,17 @@ private slots:
             QVERIFY(store::RecordResult(row, settings));
         };
         record("002", "李四", 85, "2026/06/01 10:00:00");
-        record("001", "=张三", 42, "2026/06/01 10:05:00");
+        {
+            // A sitting taken up twice after crashes: its record shows the resumes.
+            const store::ResultRow row{
+                "001", "=张三", 21, 0, 0, 21, 42, "第1套试卷", "2026/06/01 10:05:00", "10.0.0.1"};
+            store::JournalState sitting;
+            sitting.sittingId = "5c6d7e8f-0000-4000-8000-00000000000a";
+            sitting.resumes = 2;
+            QVERIFY(store::RecordResult(row, settings, store::SittingRecord::of(sitting, row)));
+        }
+        // A sitting still going on: its journal is counted and warned about.
+        writeFile(QDir(settings.resultsDir).filePath("004赵六.journal"), "journal");
         settings.dbPassword = "anders";
         record("003", "王五", 70, "2026/06/01 10:10:00");
 
@@ -499,20 +511,23 @@ private slots:
                  QStringLiteral("无法读取成绩文件“003王五.mdb”：") +
                      QStringLiteral(
                          "数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。\n")
-                         .arg(QDir(settings.resultsDir).filePath("003王五.mdb")));
-        QCOMPARE(o.out,
-                 QStringLiteral("已汇总 3 个成绩文件中的 2 条成绩到“%1”；1 个文件无法读取。\n")
-                     .arg(output));
+                         .arg(QDir(settings.resultsDir).filePath("003王五.mdb")) +
+                     QStringLiteral("注意：成绩文件夹里有 1 份答题记录（考试没有结束或成绩没有"
+                                    "保存），这些考试的成绩不在汇总中。请用 orlivane-bank "
+                                    "results journals 查看。\n"));
+        QCOMPARE(o.out, QStringLiteral("已汇总 3 个成绩文件中的 2 条成绩到“%1”；1 个文件无法读取"
+                                       "；1 份答题记录没有汇总。\n")
+                            .arg(output));
         if (file.endsWith(".csv")) {
             QFile f(output);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(f.readAll()),
                      QString("\uFEFF学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
-                             "IP地址,文件\r\n"
+                             "IP地址,文件,续考次数\r\n"
                              "001,'=张三,42,21,0,0,21,第1套试卷,2026/06/01 "
-                             "10:05:00,10.0.0.1,001=张三.mdb\r\n"
+                             "10:05:00,10.0.0.1,001=张三.mdb,2\r\n"
                              "002,李四,85,42,0,0,43,第1套试卷,2026/06/01 "
-                             "10:00:00,10.0.0.1,002李四.mdb\r\n"));
+                             "10:00:00,10.0.0.1,002李四.mdb,\r\n"));
             return;
         }
         QProcess unzip;
@@ -531,6 +546,7 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
         QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
+        QCOMPARE(rows[1].cells.value(11), QString("2"));
         const SheetRows stats = XlsxReader::readSheet(output, 1);
         QCOMPARE(stats.size(), 2);
         QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
@@ -538,6 +554,108 @@ private slots:
                                               "70-79", "80-89", "90-99", "100-109"}));
         QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
                                               "0", "1", "0", "0", "0", "1", "0", "0"}));
+    }
+
+    // The proctor's view of the journals left in a results folder: listed with their state,
+    // submitting ones recorded exactly once (not one a program holds), an unreadable one set
+    // aside byte for byte so its candidate can log in; a readable one is never set aside.
+    void resultsJournals()
+    {
+        QTemporaryDir dir;
+        const QString results = dir.filePath("考试结果");
+        QVERIFY(QDir().mkpath(results));
+        const QString password = store::Settings::defaultDbPassword();
+        const auto sitting = [](const QString& no, const QString& name) {
+            store::JournalState s;
+            s.sittingId = QStringLiteral("1f2e3d4c-0000-4000-8000-0000000000") + no.right(2);
+            s.studentNo = no;
+            s.studentName = name;
+            s.paperIndex = 1;
+            s.paperLabel = "第1套试卷";
+            s.typeCounts = {2, 0, 0, 0};
+            s.questions = {{10001, "A", 1, {}, false}, {10002, "B", 0, {}, false}};
+            s.countdownStarted = true;
+            s.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0, 0));
+            return s;
+        };
+        const auto journalOf = [&](const QString& no, const QString& name) {
+            return store::ResultsFile::journalPathFor(results, no, name);
+        };
+        store::JournalState answering = sitting("001", "张三");
+        answering.resumes = 1;
+        store::JournalState submitting = sitting("002", "李四");
+        submitting.submission = store::ResultRow{
+            "002", "李四", 2, 0, 0, 0, 2, "第1套试卷", "2026/06/01 09:30:00", "10.0.0.2"};
+        store::JournalState held = sitting("003", "王五");
+        held.submission = store::ResultRow{
+            "003", "王五", 0, 0, 0, 0, 0, "第1套试卷", "2026/06/01 09:31:00", "10.0.0.3"};
+        for (const auto* s : {&answering, &submitting, &held}) {
+            store::AnswerJournal j(journalOf(s->studentNo, s->studentName), password);
+            QVERIFY(j.begin(*s));
+        }
+        const QString broken = journalOf("004", "赵六");
+        writeFile(broken, QByteArray(1024, 'q'));
+        writeFile(broken + "-wal", QByteArray(512, 'w'));
+        auto lock = store::SittingLock::take(journalOf("003", "王五")); // a program sits it
+        QVERIFY(lock);
+
+        Outcome o = runTool({"results", "journals", "--results-dir", results});
+        QCOMPARE(o.status, 0);
+        const QStringList lines = o.out.split('\n');
+        QCOMPARE(lines[0], QStringLiteral("文件\t学号\t姓名\t状态\t已答题数\t开始时间\t续考次数"));
+        QCOMPARE(lines[1], QStringLiteral("001张三.journal\t001\t张三\t答题中\t1/2\t"
+                                          "2026/06/01 09:00:00\t1"));
+        QCOMPARE(lines[2], QStringLiteral("002李四.journal\t002\t李四\t交卷中\t1/2\t"
+                                          "2026/06/01 09:00:00\t0"));
+        QCOMPARE(lines[3], QStringLiteral("003王五.journal\t003\t王五\t交卷中（正在进行）\t1/2\t"
+                                          "2026/06/01 09:00:00\t0"));
+        QCOMPARE(lines[4], QStringLiteral("004赵六.journal\t\t\t无法读取\t\t\t"));
+        QVERIFY(lines[5].startsWith(QStringLiteral("\t原因：")));
+        QVERIFY(o.out.contains(QStringLiteral("共 4 份答题记录。")));
+
+        const auto rowsOf = [&](const QString& no, const QString& name) {
+            const QString file = store::ResultsFile::pathFor(results, no, name);
+            if (!QFile::exists(file))
+                return 0;
+            store::Connection c(file, password);
+            return c.scalar("SELECT count(*) FROM 成绩").toInt();
+        };
+        o = runTool({"results", "journals", "--results-dir", results, "--complete"});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains(QStringLiteral("正在进行")), qPrintable(o.err));
+        QVERIFY(o.out.contains(QStringLiteral("已保存 002 李四 的成绩")));
+        QCOMPARE(rowsOf("002", "李四"), 1);
+        QCOMPARE(rowsOf("003", "王五"), 0);
+        QCOMPARE(rowsOf("001", "张三"), 0);
+        QVERIFY(!QFile::exists(journalOf("002", "李四")));
+        QVERIFY(QFile::exists(journalOf("001", "张三")));
+        (*lock).reset(); // that program is gone
+        o = runTool({"results", "journals", "--results-dir", results, "--complete"});
+        QCOMPARE(o.status, 0);
+        QCOMPARE(rowsOf("003", "王五"), 1);
+        QCOMPARE(rowsOf("002", "李四"), 1);
+
+        // A readable journal stays; the unreadable one is moved with its log, byte for byte.
+        o = runTool(
+            {"results", "journals", "--results-dir", results, "--set-aside", "001张三.journal"});
+        QCOMPARE(o.status, 1);
+        QVERIFY(QFile::exists(journalOf("001", "张三")));
+        o = runTool({"results", "journals", "--results-dir", results, "--set-aside", broken});
+        QCOMPARE(o.status, 0);
+        QVERIFY(!QFile::exists(broken) && !QFile::exists(broken + "-wal"));
+        const QStringList aside = QDir(results).entryList({"004赵六.journal.*.bad"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile moved(QDir(results).filePath(aside[0]));
+        QFile movedWal(QDir(results).filePath(aside[0] + "-wal"));
+        QVERIFY(moved.open(QIODevice::ReadOnly) && movedWal.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray(1024, 'q'));
+        QCOMPARE(movedWal.readAll(), QByteArray(512, 'w'));
+        QVERIFY(o.out.contains(aside[0]));
+        o = runTool({"results", "journals", "--results-dir", results});
+        QVERIFY(o.out.contains(QStringLiteral("共 1 份答题记录。")));
+
+        o = runTool({"results", "journals", "--results-dir", results, "--bogus"});
+        QCOMPARE(o.status, 2);
     }
 
     void helpOnEveryLevel_data()
@@ -550,6 +668,8 @@ private slots:
             << QStringList{"questions", "import", "--help"} << "--append|--replace";
         QTest::newRow("accounts") << QStringList{"accounts", "--help"} << "accounts passwd DIR";
         QTest::newRow("init") << QStringList{"init", "--help"} << "init DIR [--force]";
+        QTest::newRow("results journals")
+            << QStringList{"results", "journals", "--help"} << "--set-aside 文件";
     }
     void helpOnEveryLevel()
     {

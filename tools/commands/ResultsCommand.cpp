@@ -2,6 +2,7 @@
 
 #include "ResultsCollect.h"
 #include "ToolIo.h"
+#include "commands/JournalsCommand.h"
 #include "commands/UsageProblem.h"
 #include "store/SharedState.h"
 
@@ -15,18 +16,21 @@ QString ResultsCommand::name() const
 QString ResultsCommand::help() const
 {
     return QStringLiteral(
-        "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
-        "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
-        "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
-        "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
-        "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
-        "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
+               "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+               "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
+               "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
+               "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
+               "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
+               "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
+           JournalsCommand().help();
 }
 
 int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
 {
     if (arguments.isEmpty())
-        throw UsageProblem{QStringLiteral("results 需要子命令 collect。")};
+        throw UsageProblem{QStringLiteral("results 需要子命令 collect 或 journals。")};
+    if (arguments[0] == QLatin1String("journals"))
+        return JournalsCommand().run(arguments.mid(1), io);
     if (arguments[0] != QLatin1String("collect"))
         throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(arguments[0])};
     const QCommandLineOption resultsDir(QStringLiteral("results-dir"), QString(),
@@ -47,11 +51,21 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
     for (const auto& f : collected.failures)
         io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
+    if (collected.journals > 0)
+        io.err << QStringLiteral(
+                      "注意：成绩文件夹里有 %1 份答题记录（考试没有结束或成绩没有保存），"
+                      "这些考试的成绩不在汇总中。请用 orlivane-bank results journals "
+                      "查看。\n")
+                      .arg(collected.journals);
     ResultsCollect::write(collected, output);
-    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
+    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取")
                   .arg(collected.files)
                   .arg(collected.rows.size())
                   .arg(output)
-                  .arg(collected.failures.size());
+                  .arg(collected.failures.size())
+           << (collected.journals > 0
+                   ? QStringLiteral("；%1 份答题记录没有汇总").arg(collected.journals)
+                   : QString())
+           << QStringLiteral("。\n");
     return collected.failures.isEmpty() ? BankTool::Ok : BankTool::Partial;
 }

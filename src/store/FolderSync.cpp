@@ -1,0 +1,20 @@
+#include "FolderSync.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace store {
+
+bool syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace store
