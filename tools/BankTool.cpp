@@ -183,8 +183,16 @@ int questions(const QStringList& args, const ToolIo& io)
     QStringList flags;
     if (sub == QLatin1String("import")) {
         const QString command = QStringLiteral("questions import");
+        QString sheet;
+        QStringList tail = args.mid(1);
+        if (const qsizetype at = tail.indexOf(QStringLiteral("--sheet")); at >= 0) {
+            if (at + 1 >= tail.size() || tail[at + 1].isEmpty())
+                throw UsageProblem{QStringLiteral("--sheet 后面需要工作表名称。")};
+            sheet = tail.takeAt(at + 1);
+            tail.removeAt(at);
+        }
         const QStringList rest = positionals(
-            args.mid(1), {QStringLiteral("--append"), QStringLiteral("--replace")}, &flags);
+            tail, {QStringLiteral("--append"), QStringLiteral("--replace")}, &flags);
         if (rest.size() < 2)
             throw UsageProblem{QStringLiteral("questions import 需要文件夹和试题文件两个参数。")};
         requireCount(rest, 2, command);
@@ -210,7 +218,7 @@ int questions(const QStringList& args, const ToolIo& io)
                        << (done == total ? "\n" : "") << Qt::flush;
             };
         }
-        const auto r = QuestionTransfer::importFile(*bank, rest[1], mode, progress);
+        const auto r = QuestionTransfer::importFile(*bank, rest[1], mode, progress, sheet);
         io.out << QStringLiteral("已导入试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
                       .arg(r.added[0])
                       .arg(r.added[1])
@@ -312,13 +320,16 @@ int results(const QStringList& args, const ToolIo& io)
         throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(args[0])};
     QString dir;
     QString output;
+    QString bankDir;
     const QStringList tail = args.mid(1);
     for (int i = 0; i < tail.size(); ++i) {
         const QString& a = tail[i];
-        if (a == QLatin1String("--results-dir") || a == QLatin1String("-o")) {
+        if (a == QLatin1String("--results-dir") || a == QLatin1String("-o") ||
+            a == QLatin1String("--dir")) {
             if (i + 1 >= tail.size())
                 throw UsageProblem{QStringLiteral("%1 后面需要参数。").arg(a)};
-            (a == QLatin1String("-o") ? output : dir) = tail[++i];
+            (a == QLatin1String("-o") ? output : a == QLatin1String("--dir") ? bankDir : dir) =
+                tail[++i];
         } else if (a.startsWith(QLatin1Char('-'))) {
             throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(a)};
         } else {
@@ -331,9 +342,16 @@ int results(const QStringList& args, const ToolIo& io)
         dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
                                    store::Settings::defaultResultsDir());
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
+    if (collected.files == 0) {
+        io.err << QStringLiteral("成绩文件夹“%1”中没有成绩文件（*.mdb），没有写出汇总。\n").arg(dir);
+        return Partial;
+    }
     for (const auto& f : collected.failures)
         io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
-    ResultsCollect::write(collected, output);
+    ResultsCollect::write(collected, output,
+                          bankDir.isEmpty()
+                              ? 0
+                              : ResultsCollect::fullMarks(bankDir, io.databasePassword()));
     io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
                   .arg(collected.files)
                   .arg(collected.rows.size())
@@ -359,7 +377,7 @@ QString usage()
         "  accounts list|add|passwd|remove DIR ...\n"
         "                                     管理员账户\n"
         "  check DIR                          检查题库是否符合考试程序的要求\n"
-        "  results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+        "  results collect [--results-dir DIR] [--dir DIR] -o 文件.xlsx|文件.csv\n"
         "                                     汇总成绩文件夹中的全部成绩文件\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
@@ -371,8 +389,9 @@ QString usage()
         "\n"
         "  ORLIVANE_RESULTS_DIR     results collect: 成绩文件夹（默认与考试程序相同）\n"
         "\n"
-        "退出状态: 0 成功，1 命令失败（题库没有任何改动），2 用法错误，\n"
-        "          3 成绩已汇总，但有成绩文件无法读取。\n");
+        "退出状态: 0 成功，1 输入有误、命令失败（题库没有任何改动），2 用法错误，\n"
+        "          3 成绩只汇总了一部分（有成绩文件无法读取，或文件夹中没有成绩文件），\n"
+        "          4 无法读取或写入文件（题库没有任何改动）。\n");
 }
 
 QString help(const QString& command)
@@ -407,15 +426,21 @@ QString help(const QString& command)
         return QStringLiteral(
             "用法:\n"
             "  orlivane-bank questions import DIR 文件.csv|文件.xlsx [--append|--replace]\n"
+            "                                [--sheet 工作表]\n"
             "      导入试题。--append（默认）把试题接在各题型现有试题之后，--replace 先删除\n"
             "      全部试题。列: 题型（单选/多选/判断/填空 或 1-4）、章节、题目、答案、A、B、C、\n"
-            "      D、E；第一行若是表头（题型,章节,题目,答案,A,B,C,D,E）则跳过。CSV 可以是\n"
-            "      UTF-8（带或不带 BOM）或 GB18030，自动识别；XLSX 读第一个工作表。\n"
-            "      答案: 单选 A-D 中一个字母；多选 A-E 中不重复的字母（保存时排序）；\n"
-            "      判断 Y/N、正确/错误 或 T/F；填空不能为空。有任何一行不对时列出所有不对的\n"
-            "      行，不导入任何试题。\n"
+            "      D、E；表头行（第一格为“题型”）及其上方的行（标题等）跳过。\n"
+            "      CSV: 逗号分隔，UTF-8（带或不带 BOM）、UTF-16 或 GB18030，自动识别；以引号开始\n"
+            "      的字段必须以引号结束，否则指出所在的行和列；用分号或制表符分隔的文件不导入。\n"
+            "      XLSX: 读第一个未隐藏的工作表（或 --sheet 指定的），单元格按电子表格程序显示的\n"
+            "      样子读取（数字格式、百分比、日期、TRUE/FALSE），合并单元格的值用于其中每一格。\n"
+            "      答案: 单选 A-D 中一个字母；多选 A-E 中不重复的字母（保存时排序）；判断\n"
+            "      Y/N、正确/错误、对/错、√/×、T/F 或 TRUE/FALSE；填空不能为空。每格最多\n"
+            "      32767 个字符。有任何一行不对时列出不对的行（最多 20 行及总数），不导入任何\n"
+            "      试题，题库文件不变。行号与电子表格程序显示的相同。\n"
             "  orlivane-bank questions export DIR 文件.csv|文件.xlsx\n"
-            "      按题号顺序导出全部试题（CSV 为带 BOM 的 UTF-8），可再导入。\n");
+            "      按题号顺序导出全部试题（CSV 为带 BOM 的 UTF-8，以 = + - @ 开头的文字写成\n"
+            "      =\"文字\"，电子表格程序显示原文），可再导入为同样的题库。\n");
     if (command == QLatin1String("accounts"))
         return QStringLiteral(
             "用法:\n"
@@ -434,11 +459,15 @@ QString help(const QString& command)
             "  一行（有题号的写出题号）；没有问题时退出状态为 0，否则为 1。\n");
     if (command == QLatin1String("results"))
         return QStringLiteral(
-            "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+            "用法: orlivane-bank results collect [--results-dir DIR] [--dir DIR]\n"
+            "                                    -o 文件.xlsx|文件.csv\n"
             "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
-            "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
-            "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
-            "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
+            "  成绩表的各列加文件名和考试次数（重考的考生每次一行），按学号（全为数字时按\n"
+            "  数值）、提交时间排序。XLSX 另有“统计”工作表（每套试卷的人数、平均分、最低分、\n"
+            "  最高分和各 10 分段人数）及分数段柱形图；分数段到满分为止: 满分取自 --dir\n"
+            "  题库的试卷设置，没有 --dir 时取最高分。\n"
+            "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
+            "  成绩文件时不写出汇总，退出状态也为 3。\n"
             "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
     return usage();
 }
@@ -489,6 +518,8 @@ int run(const QStringList& arguments, const ToolIo& io)
         return UsageError;
     } catch (const ToolError& e) {
         io.err << e.message() << '\n';
+        if (e.kind() == ToolError::Kind::Io)
+            return FileError;
     } catch (const store::StoreError& e) {
         io.err << e.message() << '\n';
     }

@@ -14,11 +14,12 @@ struct ToolIo;
 //   orlivane-bank check DIR
 //   orlivane-bank results collect [--results-dir DIR] -o FILE
 //   orlivane-bank --help | --version
-// Exit status 0 on success, 1 when the command fails, 2 for a usage error.
+// Exit status 0 on success, 1 when the input is wrong, 2 for a usage error, 3 for a partial
+// collect, 4 when a file cannot be read or written.
 namespace BankTool {
 
 // Partial: results collected and written, but some results files could not be read.
-enum Status { Ok = 0, Failed = 1, UsageError = 2, Partial = 3 };
+enum Status { Ok = 0, Failed = 1, UsageError = 2, Partial = 3, FileError = 4 };
 
 // arguments without the program name. Passwords are read from the terminal or standard input.
 int run(const QStringList& arguments, const QProcessEnvironment& environment, QTextStream& out,

@@ -1,5 +1,8 @@
 #include "QuestionRows.h"
 
+#include "CellAddress.h"
+#include "paper/TextLimits.h"
+
 #include <algorithm>
 
 namespace QuestionRows {
@@ -59,10 +62,19 @@ std::optional<QString> normalKey(int type, const QString& key)
         return u;
     }
     case 3: {
+        // A spreadsheet's TRUE/FALSE and the marks teachers write for right and wrong.
+        static const QStringList yes{QStringLiteral("Y"),  QStringLiteral("T"),
+                                     QStringLiteral("TRUE"), QStringLiteral("正确"),
+                                     QStringLiteral("对"), QStringLiteral("√"),
+                                     QStringLiteral("✓"),  QStringLiteral("✔")};
+        static const QStringList no{QStringLiteral("N"),     QStringLiteral("F"),
+                                    QStringLiteral("FALSE"), QStringLiteral("错误"),
+                                    QStringLiteral("错"),    QStringLiteral("×"),
+                                    QStringLiteral("✗"),     QStringLiteral("✘")};
         const QString u = k.toUpper();
-        if (u == QLatin1String("Y") || u == QLatin1String("T") || k == QStringLiteral("正确"))
+        if (yes.contains(u))
             return QStringLiteral("Y");
-        if (u == QLatin1String("N") || u == QLatin1String("F") || k == QStringLiteral("错误"))
+        if (no.contains(u))
             return QStringLiteral("N");
         return std::nullopt;
     }
@@ -86,7 +98,9 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
             return QStringLiteral("多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“%1”")
                 .arg(key);
         case 3:
-            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、T 或 F，现为“%1”").arg(key);
+            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 "
+                                  "FALSE，现为“%1”")
+                .arg(key);
         default:
             return QStringLiteral("填空题的答案为空");
         }
@@ -100,30 +114,61 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
     return {};
 }
 
+namespace {
+
+bool isHeader(const QStringList& cells)
+{
+    return !cells.isEmpty() && cells[0].trimmed() == header()[0];
+}
+
+QStringList trailingBlanksRemoved(QStringList cells)
+{
+    while (!cells.isEmpty() && cells.back().trimmed().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
+// Why a cell's text is too long for a question; empty when it fits.
+QString lengthProblem(const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cells[c].size() > paper::kMaxTextLength)
+            return QStringLiteral("%1 列（%2）有 %3 个字符，最多 %4 个")
+                .arg(CellAddress::columnName(c), header().value(c))
+                .arg(cells[c].size())
+                .arg(paper::kMaxTextLength);
+    }
+    return {};
+}
+
+} // namespace
+
 QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)
 {
+    // Rows above the header (a title, notes) are not questions; without a header every row is.
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (isHeader(trailingBlanksRemoved(rows[i].cells))) {
+            first = i + 1;
+            break;
+        }
+    }
     QList<Question> questions;
-    bool first = true;
-    for (const SheetRow& row : rows) {
-        QStringList cells = row.cells;
-        while (!cells.isEmpty() && cells.back().trimmed().isEmpty())
-            cells.removeLast();
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const SheetRow& row = rows[i];
+        QStringList cells = trailingBlanksRemoved(row.cells);
         if (cells.isEmpty())
             continue;
-        if (first) {
-            first = false;
-            QStringList trimmed;
-            for (const QString& c : cells.mid(0, 4))
-                trimmed << c.trimmed();
-            if (trimmed == header().mid(0, 4))
-                continue;
-        }
         auto fail = [&](const QString& why) { problems.append({row.line, why}); };
         if (cells.size() > header().size()) {
             fail(QStringLiteral("有 %1 列，最多应有 %2 列（%3）")
                      .arg(cells.size())
                      .arg(header().size())
                      .arg(header().join(QLatin1Char(','))));
+            continue;
+        }
+        if (const QString tooLong = lengthProblem(cells); !tooLong.isEmpty()) {
+            fail(tooLong);
             continue;
         }
         while (cells.size() < header().size())

@@ -6,10 +6,11 @@
 #include <QVariant>
 
 // Gathers the results files of a folder (every *.mdb, opened with the database password) into one
-// sheet: every column of 成绩 plus the file name, one row per result, sorted by candidate number
-// then submission time. An XLSX output gets a second sheet with statistics per paper (count,
-// mean, lowest, highest, results per 10-point band) and a column chart of the bands; a CSV output
-// holds the rows only.
+// sheet: every column of 成绩 plus the file name and 考试次数 (the candidate's sittings), one row
+// per result, sorted by candidate number (as numbers when every number is digits only) then
+// submission time. An XLSX output gets a second sheet with statistics per paper (results, mean,
+// lowest, highest, results per 10-point band up to the full marks) and a column chart of the
+// bands with titled axes; a CSV output holds the rows only.
 namespace ResultsCollect {
 
 struct Failure
@@ -20,14 +21,17 @@ struct Failure
 
 struct Collected
 {
-    QStringList columns;         // columns of 成绩, then 文件
+    QStringList columns;         // columns of 成绩, then 文件 and 考试次数
     QList<QList<QVariant>> rows; // sorted
     QList<Failure> failures;     // files that could not be read
     int files = 0;               // results files found
 };
 
 Collected collect(const QString& resultsDir, const QString& dbPassword);
-// Writes the output file by its extension (.xlsx or .csv). Throws ToolError.
-void write(const Collected& collected, const QString& path);
+// Writes the output file by its extension (.xlsx or .csv). fullMarks: the paper's full marks for
+// the bands (from the bank's paper record); 0 takes the highest score. Throws ToolError.
+void write(const Collected& collected, const QString& path, int fullMarks = 0);
+// The full marks of the bank's paper record in a program folder. Throws on an unreadable bank.
+int fullMarks(const QString& programDir, const QString& dbPassword);
 
 } // namespace ResultsCollect

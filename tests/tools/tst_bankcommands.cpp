@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(o.err, QStringLiteral("试题文件“%1”中有 8 行不对，没有导入任何试题：\n").arg(csv) +
                             "第 2 行：单选题的答案应为 A、B、C、D 中的一个字母，现为“E”\n"
                             "第 3 行：多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“AAB”\n"
-                            "第 5 行：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                            "第 5 行：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
                             "第 6 行：题目为空\n"
                             "第 7 行：填空题的答案为空\n"
                             "第 8 行：题型“5”不对，应为 单选、多选、判断、填空 或 1 到 4\n"
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(o.status, 1);
         QCOMPARE(o.out,
                  QStringLiteral("题号 20001：答案“BA”应写作“AB”\n"
-                                "题号 30001：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                                "题号 30001：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
                                 "题号 40001：题目为空\n"
                                 "题号 10003：单选题共 2 道，题号应在 10001 到 10002 之间\n"
                                 "题号 10002：缺少这道题，单选题的题号不连续\n"
@@ -509,11 +509,11 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(f.readAll()),
                      QString("\uFEFF学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
-                             "IP地址,文件\r\n"
+                             "IP地址,文件,考试次数\r\n"
                              "001,'=张三,42,21,0,0,21,第1套试卷,2026/06/01 "
-                             "10:05:00,10.0.0.1,001=张三.mdb\r\n"
+                             "10:05:00,10.0.0.1,001=张三.mdb,1\r\n"
                              "002,李四,85,42,0,0,43,第1套试卷,2026/06/01 "
-                             "10:00:00,10.0.0.1,002李四.mdb\r\n"));
+                             "10:00:00,10.0.0.1,002李四.mdb,1\r\n"));
             return;
         }
         QProcess unzip;
@@ -533,12 +533,14 @@ private slots:
         QCOMPARE(rows[1].cells.mid(0, 3), QStringList({"001", "=张三", "42"}));
         QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
         const SheetRows stats = XlsxReader::readSheet(output, 1);
-        QCOMPARE(stats.size(), 2);
+        // Without the bank the bands end at the highest score.
+        QCOMPARE(stats.size(), 3);
         QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
                                               "10-19", "20-29", "30-39", "40-49", "50-59", "60-69",
-                                              "70-79", "80-89", "90-99", "100-109"}));
+                                              "70-79", "80-85"}));
         QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
-                                              "0", "1", "0", "0", "0", "1", "0", "0"}));
+                                              "0", "1", "0", "0", "0", "1"}));
+        QVERIFY(stats[2].cells.value(0).contains("重考"));
     }
 
     void helpOnEveryLevel_data()
