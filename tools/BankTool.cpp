@@ -191,8 +191,8 @@ int questions(const QStringList& args, const ToolIo& io)
             sheet = tail.takeAt(at + 1);
             tail.removeAt(at);
         }
-        const QStringList rest = positionals(
-            tail, {QStringLiteral("--append"), QStringLiteral("--replace")}, &flags);
+        const QStringList rest =
+            positionals(tail, {QStringLiteral("--append"), QStringLiteral("--replace")}, &flags);
         if (rest.size() < 2)
             throw UsageProblem{QStringLiteral("questions import 需要文件夹和试题文件两个参数。")};
         requireCount(rest, 2, command);
@@ -328,8 +328,9 @@ int results(const QStringList& args, const ToolIo& io)
             a == QLatin1String("--dir")) {
             if (i + 1 >= tail.size())
                 throw UsageProblem{QStringLiteral("%1 后面需要参数。").arg(a)};
-            (a == QLatin1String("-o") ? output : a == QLatin1String("--dir") ? bankDir : dir) =
-                tail[++i];
+            (a == QLatin1String("-o")      ? output
+             : a == QLatin1String("--dir") ? bankDir
+                                           : dir) = tail[++i];
         } else if (a.startsWith(QLatin1Char('-'))) {
             throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(a)};
         } else {
@@ -343,15 +344,15 @@ int results(const QStringList& args, const ToolIo& io)
                                    store::Settings::defaultResultsDir());
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
     if (collected.files == 0) {
-        io.err << QStringLiteral("成绩文件夹“%1”中没有成绩文件（*.mdb），没有写出汇总。\n").arg(dir);
+        io.err
+            << QStringLiteral("成绩文件夹“%1”中没有成绩文件（*.mdb），没有写出汇总。\n").arg(dir);
         return Partial;
     }
     for (const auto& f : collected.failures)
         io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
-    ResultsCollect::write(collected, output,
-                          bankDir.isEmpty()
-                              ? 0
-                              : ResultsCollect::fullMarks(bankDir, io.databasePassword()));
+    ResultsCollect::write(
+        collected, output,
+        bankDir.isEmpty() ? 0 : ResultsCollect::fullMarks(bankDir, io.databasePassword()));
     io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
                   .arg(collected.files)
                   .arg(collected.rows.size())

@@ -91,10 +91,11 @@ SheetRows parse(const QString& text, const QString& sourceName)
                 }
             }
             if (!closed)
-                fail(QStringLiteral("以引号开始的字段没有结束引号（字段中的引号应写成两个引号）。"));
+                fail(
+                    QStringLiteral("以引号开始的字段没有结束引号（字段中的引号应写成两个引号）。"));
             if (i < n && text[i] != QLatin1Char(',') && !isLineEnd(text[i]))
-                fail(QStringLiteral("以引号开始的字段在结束引号之后还有文字“%1”（字段中的引号应写"
-                                    "成两个引号）。")
+                fail(QStringLiteral("以引号开始的字段没有正确结束：后面的引号之后紧跟着“%1”，而不是"
+                                    "逗号或行尾（字段中的引号应写成两个引号）。")
                          .arg(text.mid(i, 10).section(QLatin1Char('\n'), 0, 0)));
         } else {
             while (i < n && text[i] != QLatin1Char(',') && !isLineEnd(text[i]))
@@ -125,8 +126,9 @@ SheetRows read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法读取文件“%1”：%2。")
-                                                 .arg(path, FileProblem::whyNotReadable(path)));
+        throw ToolError(
+            ToolError::Kind::Io,
+            QStringLiteral("无法读取文件“%1”：%2。").arg(path, FileProblem::whyNotReadable(path)));
     return parse(TextDecoding::decode(file.readAll(), path), path);
 }
 

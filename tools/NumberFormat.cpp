@@ -121,8 +121,8 @@ QString shownNumber(double value, const QList<Token>& tokens, bool negativeSign)
     for (const Token& t : tokens)
         if (t.kind == Token::Code)
             codes += t.text;
-    if (codes.contains(QLatin1Char('E'), Qt::CaseInsensitive) ||
-        codes.contains(QLatin1Char('/')) || codes.contains(QLatin1Char('?')))
+    if (codes.contains(QLatin1Char('E'), Qt::CaseInsensitive) || codes.contains(QLatin1Char('/')) ||
+        codes.contains(QLatin1Char('?')))
         return {}; // scientific and fractions: shown as General by the caller
     const int percent = int(codes.count(QLatin1Char('%')));
     const qsizetype point = codes.indexOf(QLatin1Char('.'));
@@ -251,9 +251,9 @@ QString shownDate(double value, const QList<Token>& tokens, bool date1904)
     const int hour = int(seconds / 3600);
     const int minute = int(seconds / 60 % 60);
     const int second = int(seconds % 60);
-    static const QStringList months{"January", "February", "March",     "April",
-                                    "May",     "June",     "July",      "August",
-                                    "September", "October", "November", "December"};
+    static const QStringList months{"January",   "February", "March",    "April",
+                                    "May",       "June",     "July",     "August",
+                                    "September", "October",  "November", "December"};
     static const QStringList weekdays{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                       "Friday", "Saturday", "Sunday"};
 
@@ -270,7 +270,7 @@ QString shownDate(double value, const QList<Token>& tokens, bool date1904)
             for (qsizetype q = from + step; q >= 0 && q < parts.size(); q += step)
                 if (!parts[q].literal)
                     return parts[q].text == QLatin1String("[h]") ? QLatin1Char('h')
-                                                                   : parts[q].text[0];
+                                                                 : parts[q].text[0];
             return {};
         };
         switch (r[0].unicode()) {
@@ -338,36 +338,65 @@ QString shownDate(double value, const QList<Token>& tokens, bool date1904)
 QString NumberFormat::builtInCode(int id)
 {
     switch (id) {
-    case 0: return QStringLiteral("General");
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 11: return QStringLiteral("0.00E+00");
-    case 12: return QStringLiteral("# ?/?");
-    case 13: return QStringLiteral("# ?\?/??");
+    case 0:
+        return QStringLiteral("General");
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 3:
+        return QStringLiteral("#,##0");
+    case 4:
+        return QStringLiteral("#,##0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    case 11:
+        return QStringLiteral("0.00E+00");
+    case 12:
+        return QStringLiteral("# ?/?");
+    case 13:
+        return QStringLiteral("# ?\?/??");
     // The short date as a Chinese system shows it.
-    case 14: return QStringLiteral("yyyy/m/d");
-    case 15: return QStringLiteral("d-mmm-yy");
-    case 16: return QStringLiteral("d-mmm");
-    case 17: return QStringLiteral("mmm-yy");
-    case 18: return QStringLiteral("h:mm AM/PM");
-    case 19: return QStringLiteral("h:mm:ss AM/PM");
-    case 20: return QStringLiteral("h:mm");
-    case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("yyyy/m/d h:mm");
-    case 37: return QStringLiteral("#,##0 ;(#,##0)");
-    case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
-    case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
-    case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
-    case 45: return QStringLiteral("mm:ss");
-    case 46: return QStringLiteral("[h]:mm:ss");
-    case 47: return QStringLiteral("mm:ss.0");
-    case 48: return QStringLiteral("##0.0E+0");
-    case 49: return QStringLiteral("@");
-    default: return {};
+    case 14:
+        return QStringLiteral("yyyy/m/d");
+    case 15:
+        return QStringLiteral("d-mmm-yy");
+    case 16:
+        return QStringLiteral("d-mmm");
+    case 17:
+        return QStringLiteral("mmm-yy");
+    case 18:
+        return QStringLiteral("h:mm AM/PM");
+    case 19:
+        return QStringLiteral("h:mm:ss AM/PM");
+    case 20:
+        return QStringLiteral("h:mm");
+    case 21:
+        return QStringLiteral("h:mm:ss");
+    case 22:
+        return QStringLiteral("yyyy/m/d h:mm");
+    case 37:
+        return QStringLiteral("#,##0 ;(#,##0)");
+    case 38:
+        return QStringLiteral("#,##0 ;[Red](#,##0)");
+    case 39:
+        return QStringLiteral("#,##0.00;(#,##0.00)");
+    case 40:
+        return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+    case 45:
+        return QStringLiteral("mm:ss");
+    case 46:
+        return QStringLiteral("[h]:mm:ss");
+    case 47:
+        return QStringLiteral("mm:ss.0");
+    case 48:
+        return QStringLiteral("##0.0E+0");
+    case 49:
+        return QStringLiteral("@");
+    default:
+        return {};
     }
 }
 

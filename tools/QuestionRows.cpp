@@ -63,10 +63,10 @@ std::optional<QString> normalKey(int type, const QString& key)
     }
     case 3: {
         // A spreadsheet's TRUE/FALSE and the marks teachers write for right and wrong.
-        static const QStringList yes{QStringLiteral("Y"),  QStringLiteral("T"),
+        static const QStringList yes{QStringLiteral("Y"),    QStringLiteral("T"),
                                      QStringLiteral("TRUE"), QStringLiteral("正确"),
-                                     QStringLiteral("对"), QStringLiteral("√"),
-                                     QStringLiteral("✓"),  QStringLiteral("✔")};
+                                     QStringLiteral("对"),   QStringLiteral("√"),
+                                     QStringLiteral("✓"),    QStringLiteral("✔")};
         static const QStringList no{QStringLiteral("N"),     QStringLiteral("F"),
                                     QStringLiteral("FALSE"), QStringLiteral("错误"),
                                     QStringLiteral("错"),    QStringLiteral("×"),

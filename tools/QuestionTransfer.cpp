@@ -31,7 +31,7 @@ Format formatOf(const QString& path)
         QStringLiteral("不认识文件“%1”的格式：文件名应以 .csv 或 .xlsx 结尾。").arg(path));
 }
 
-constexpr int kMaxPerType = 9999; // four digits of sequence number
+constexpr int kMaxPerType = 9999;    // four digits of sequence number
 constexpr int kMaxProblemLines = 20; // more would bury the first ones
 
 QString problemReport(const QString& path, const QList<QuestionRows::Problem>& problems)

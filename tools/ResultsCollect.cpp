@@ -42,10 +42,7 @@ struct Bands
     int count = 0;
     int fullMarks = 0;
 
-    int of(double score) const
-    {
-        return std::clamp(int(std::floor(score / 10)), 0, count - 1);
-    }
+    int of(double score) const { return std::clamp(int(std::floor(score / 10)), 0, count - 1); }
     QString label(int band) const
     {
         const int upper = band == count - 1 ? fullMarks : band * 10 + 9;

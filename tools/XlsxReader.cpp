@@ -10,14 +10,15 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <map>
 
 namespace XlsxReader {
 
 namespace {
 
-constexpr int kMaxColumns = 16384;   // XFD, the last column of a worksheet
-constexpr int kMaxRows = 1048576;    // the last row of a worksheet
+constexpr int kMaxColumns = 16384; // XFD, the last column of a worksheet
+constexpr int kMaxRows = 1048576;  // the last row of a worksheet
 constexpr qint64 kMaxMergedCells = 10'000'000;
 
 struct SheetEntry
@@ -190,7 +191,8 @@ struct Range
 
 std::optional<Range> rangeOf(QStringView ref)
 {
-    static const QRegularExpression form(QStringLiteral("^([A-Z]{1,3})(\\d{1,7}):([A-Z]{1,3})(\\d{1,7})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^([A-Z]{1,3})(\\d{1,7}):([A-Z]{1,3})(\\d{1,7})$"));
     const auto m = form.match(ref);
     if (!m.hasMatch())
         return std::nullopt;
@@ -218,8 +220,8 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
             const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
             row = ok ? r : row + 1;
             if (row < 1 || row > kMaxRows)
-                throw ToolError(QStringLiteral("XLSX 文件“%1”中有超出工作表范围的行号。")
-                                    .arg(m_path));
+                throw ToolError(
+                    QStringLiteral("XLSX 文件“%1”中有超出工作表范围的行号。").arg(m_path));
             cells[row];
         } else if (xml.name() == QLatin1String("mergeCell")) {
             if (const auto r = rangeOf(xml.attributes().value(QLatin1String("ref"))))
@@ -283,8 +285,7 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
             throw ToolError(
                 QStringLiteral("XLSX 文件“%1”中合并的单元格过多，没有读取。").arg(m_path));
         const auto first = cells.find(r.firstRow);
-        const QString value =
-            first == cells.end() ? QString() : first->second.value(r.firstColumn);
+        const QString value = first == cells.end() ? QString() : first->second.value(r.firstColumn);
         for (int rowNo = r.firstRow; rowNo <= r.lastRow; ++rowNo) {
             QStringList& rowCells = cells[rowNo];
             while (rowCells.size() <= r.lastColumn)
@@ -324,9 +325,19 @@ QString encodeEscapes(const QString& text)
 {
     if (!text.contains(QLatin1String("_x")))
         return text;
-    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    QString out = text;
-    return out.replace(escape, QStringLiteral("_x005F_\\1"));
+    // Every underscore that starts "_xHHHH_" becomes the escaped underscore, also where two such
+    // patterns share it ("_x005F_x0041_"): the decoder then gives back exactly this text.
+    auto isHex = [](QChar c) { return std::isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0); };
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pattern = text[i] == QLatin1Char('_') && i + 6 < text.size() &&
+                             text[i + 1] == QLatin1Char('x') && isHex(text[i + 2]) &&
+                             isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) &&
+                             text[i + 6] == QLatin1Char('_');
+        out += pattern ? QStringLiteral("_x005F_") : QString(text[i]);
+    }
+    return out;
 }
 
 SheetRows read(const QString& path, const QString& sheetName)

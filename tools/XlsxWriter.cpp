@@ -107,8 +107,9 @@ XlsxWriter::XlsxWriter(const QString& path) : m_path(path)
         m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
     }
     if (!m_book)
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法创建文件“%1”：%2。")
-                                                 .arg(path, FileProblem::whyNotWritable(path)));
+        throw ToolError(
+            ToolError::Kind::Io,
+            QStringLiteral("无法创建文件“%1”：%2。").arg(path, FileProblem::whyNotWritable(path)));
 }
 
 XlsxWriter::~XlsxWriter()
@@ -149,8 +150,8 @@ void XlsxWriter::writeCell(int row, int column, const QVariant& value, Align ali
     lxw_error error = LXW_NO_ERROR;
     QString shown;
     if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) {
-        error = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column),
-                                       value.toDouble(), format(align));
+        error = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
+                                       format(align));
         shown = QString::number(value.toDouble(), 'g', 10);
     } else {
         shown = value.toString();

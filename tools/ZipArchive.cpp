@@ -11,8 +11,9 @@ ZipArchive::ZipArchive(const QString& path) : m_path(path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法读取文件“%1”：%2。")
-                                                 .arg(path, FileProblem::whyNotReadable(path)));
+        throw ToolError(
+            ToolError::Kind::Io,
+            QStringLiteral("无法读取文件“%1”：%2。").arg(path, FileProblem::whyNotReadable(path)));
     m_zip = unzOpen64(QFile::encodeName(path).constData());
     if (!m_zip)
         throw ToolError(
@@ -32,11 +33,12 @@ bool ZipArchive::has(const QString& part)
 
 void ZipArchive::tooLarge(const QString& name) const
 {
-    throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”解压后过大（每部分最多 %3 MB，合计最多 %4 MB），"
-                                   "不像电子表格程序保存的文件，没有读取。")
-                        .arg(m_path, name)
-                        .arg(kMaxPartSize / (1024 * 1024))
-                        .arg(kMaxTotalSize / (1024 * 1024)));
+    throw ToolError(
+        QStringLiteral("XLSX 文件“%1”中的“%2”解压后过大（每部分最多 %3 MB，合计最多 %4 MB），"
+                       "不像电子表格程序保存的文件，没有读取。")
+            .arg(m_path, name)
+            .arg(kMaxPartSize / (1024 * 1024))
+            .arg(kMaxTotalSize / (1024 * 1024)));
 }
 
 QByteArray ZipArchive::part(const QString& name)

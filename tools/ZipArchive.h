@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// The zip archive of an XLSX workbook, read part by part, with limits so that a crafted archive (a "zip bomb") cannot
-// take the memory of the machine: each part inflates to at most kMaxPartSize, all parts read
-// together to at most kMaxTotalSize, and a large part may not inflate more than kMaxRatio times
-// its compressed size. The limits hold for the sizes the archive claims and for the bytes that
-// actually come out. Failures throw ToolError naming the file and the part.
+// The zip archive of an XLSX workbook, read part by part, with limits so that a crafted archive (a
+// "zip bomb") cannot take the memory of the machine: each part inflates to at most kMaxPartSize,
+// all parts read together to at most kMaxTotalSize, and a large part may not inflate more than
+// kMaxRatio times its compressed size. The limits hold for the sizes the archive claims and for the
+// bytes that actually come out. Failures throw ToolError naming the file and the part.
 class ZipArchive
 {
 public:

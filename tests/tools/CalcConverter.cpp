@@ -1,7 +1,6 @@
 #include "CalcConverter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -9,6 +8,9 @@
 namespace {
 // Comma, double quote, UTF-8, from line 1; as shown (token 9); the sheet comes last (token 12).
 const QString kCsvOptions = QStringLiteral("44,34,76,1,,1033,false,true,true,false,false,%1");
+// Comma, double quote, UTF-8, from line 1, English (US) numbers and dates, special numbers
+// (dates, percent) recognised as a user's Calc does when it opens a CSV file.
+const QString kCsvInput = QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true");
 } // namespace
 
 CalcConverter::CalcConverter() = default;
@@ -29,6 +31,7 @@ QString CalcConverter::convert(const QString& input, const QString& target, cons
         args << QStringLiteral("--infilter=") + inputFilter;
     args << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << outDir
          << input;
+    const QStringList before = QDir(outDir).entryList(QDir::Files);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(soffice, args);
@@ -38,14 +41,15 @@ QString CalcConverter::convert(const QString& input, const QString& target, cons
         m_error = QStringLiteral("soffice did not finish");
         return {};
     }
-    const QString extension = target.section(QLatin1Char(':'), 0, 0);
-    const QString output =
-        QDir(outDir).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + extension);
-    if (p.exitCode() != 0 || !QFileInfo::exists(output)) {
+    // Calc names the file after the input, and after the sheet when one sheet is exported.
+    QStringList made = QDir(outDir).entryList(QDir::Files);
+    for (const QString& old : before)
+        made.removeAll(old);
+    if (p.exitCode() != 0 || made.size() != 1) {
         m_error = QString::fromUtf8(p.readAll());
         return {};
     }
-    return output;
+    return QDir(outDir).filePath(made.first());
 }
 
 QString CalcConverter::csvOfSheet(const QString& workbook, int sheet, const QString& outDir)
@@ -57,6 +61,11 @@ QString CalcConverter::csvOfSheet(const QString& workbook, int sheet, const QStr
 
 QString CalcConverter::workbookOfCsv(const QString& csv, const QString& outDir)
 {
-    return convert(csv, QStringLiteral("xlsx"), outDir,
-                   QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true"));
+    return convert(csv, QStringLiteral("xlsx"), outDir, kCsvInput);
+}
+
+QString CalcConverter::csvAsShown(const QString& csv, const QString& outDir)
+{
+    return convert(csv, QStringLiteral("csv:Text - txt - csv (StarCalc):") + kCsvOptions.arg(1),
+                   outDir, kCsvInput);
 }

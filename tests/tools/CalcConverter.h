@@ -20,6 +20,8 @@ public:
     // Opens a CSV file as Calc opens it (comma, UTF-8, numbers and dates recognised) and saves it
     // as a workbook.
     QString workbookOfCsv(const QString& csv, const QString& outDir);
+    // Opens a CSV file as workbookOfCsv() does and writes what it shows as CSV again.
+    QString csvAsShown(const QString& csv, const QString& outDir);
 
     const QString& error() const { return m_error; }
 
