@@ -164,13 +164,18 @@ void write(const Collected& c, const QString& path, int fullMarks)
 
     XlsxWriter book(path);
     book.addSheet(kTable);
-    QList<QVariant> header;
-    for (const QString& column : c.columns)
-        header << column;
-    book.writeRow(0, header);
+    // A header over a column of numbers stands right, as the numbers do.
+    for (int col = 0; col < c.columns.size(); ++col) {
+        const auto type = c.rows.isEmpty() ? QMetaType::QString : c.rows[0][col].typeId();
+        const bool number =
+            type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+        book.writeCell(0, col, c.columns[col],
+                       number ? XlsxWriter::Align::Right : XlsxWriter::Align::Default);
+    }
     for (int r = 0; r < c.rows.size(); ++r)
         book.writeRow(r + 1, c.rows[r]);
     book.fitColumns();
+    book.printOnePageWide();
 
     // Statistics per paper, over the totals.
     const int paperColumn = int(c.columns.indexOf(QStringLiteral("试卷号")));
@@ -219,6 +224,7 @@ void write(const Collected& c, const QString& path, int fullMarks)
         ++r;
     }
     book.fitColumns();
+    book.printOnePageWide();
     book.writeCell(r + 1, 0,
                    QStringLiteral("人数按成绩条数计：重考的考生每考一次计一次（见“成绩”表的"
                                   "“考试次数”列）。"));

@@ -184,6 +184,12 @@ void XlsxWriter::fitColumns()
         setColumnWidth(it.key(), it.key(), std::clamp(it.value() + 2, 6, 60));
 }
 
+void XlsxWriter::printOnePageWide()
+{
+    worksheet_set_landscape(m_sheet);
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+}
+
 void XlsxWriter::addColumnChart(int row, int column, const Chart& spec, int categoryRow,
                                 const QList<int>& seriesRows, int firstColumn, int lastColumn)
 {

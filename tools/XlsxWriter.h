@@ -32,6 +32,8 @@ public:
     // Sets every column of the current sheet as wide as its widest cell so far (a CJK character
     // counts two), within a sensible range.
     void fitColumns();
+    // Prints the current sheet landscape, all its columns on the width of one page.
+    void printOnePageWide();
     // A column chart on the current sheet at (row, column): one series per entry of seriesRows,
     // its values in that row from firstColumn to lastColumn, the categories in categoryRow. The
     // axes carry the titles given; the value axis steps by whole numbers.

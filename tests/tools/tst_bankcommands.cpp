@@ -1,6 +1,7 @@
 #include "../admin/AdminFixture.h"
 #include "../candidate/CandidateFixture.h"
 #include "BankTool.h"
+#include "CsvFile.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
 #include "store/BankSchema.h"
@@ -541,6 +542,76 @@ private slots:
         QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
                                               "0", "1", "0", "0", "0", "1"}));
         QVERIFY(stats[2].cells.value(0).contains("重考"));
+    }
+
+    // The room sheet: candidate numbers sorted as numbers, re-takes counted and said so, bands up
+    // to the paper's full marks, a chart with titled axes and whole-number steps; an empty folder
+    // gives no sheet.
+    void roomSheetReadsAtAGlance()
+    {
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.filePath("考试结果");
+        auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
+            store::ResultRow row{no, name, total, 0, 0, 0, total, "第1套试卷", at, "10.0.0.1"};
+            QCOMPARE(store::RecordResult(row, settings), std::nullopt);
+        };
+        record("2024020", "赵六", 60, "2026/06/01 10:00:00");
+        record("999", "钱七", 80, "2026/06/01 10:01:00");
+        record("2024020", "赵六", 90, "2026/06/02 10:00:00");
+        record("10", "孙八", 45, "2026/06/01 10:02:00");
+
+        const QString bankDir = m_dir.filePath("room-bank");
+        QDir().mkpath(bankDir);
+        BankBuilder b;
+        b.paper.SCNo = 2, b.paper.SCfs = 20, b.paper.SMNo = 1, b.paper.SMfs = 20;
+        b.paper.SJNo = 1, b.paper.SJfs = 10, b.paper.STNo = 1, b.paper.STfs = 10;
+        b.questions(1, 2).questions(2, 1).questions(3, 1).questions(4, 1);
+        b.build(bankDir);
+
+        const QString csv = dir.filePath("room.csv");
+        Outcome o = runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", csv});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        const SheetRows rows = CsvFile::read(csv);
+        QStringList numbers;
+        QStringList sittings;
+        for (const SheetRow& r : rows.mid(1)) {
+            numbers << r.cells.value(0);
+            sittings << r.cells.last();
+        }
+        QCOMPARE(numbers, QStringList({"10", "999", "2024020", "2024020"}));
+        QCOMPARE(rows[0].cells.last(), QString("考试次数"));
+        QCOMPARE(sittings, QStringList({"1", "1", "2", "2"}));
+
+        const QString xlsx = dir.filePath("room.xlsx");
+        o = runTool({"results", "collect", "--results-dir", settings.resultsDir, "--dir", bankDir,
+                     "-o", xlsx});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        const SheetRows stats = XlsxReader::readSheet(xlsx, 1);
+        QCOMPARE(stats[0].cells.mid(5), QStringList({"0-9", "10-19", "20-29", "30-39", "40-49",
+                                                     "50-59", "60-69", "70-79", "80-90"}));
+        QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "4", "68.75", "45", "90", "0", "0", "0",
+                                              "0", "1", "0", "1", "0", "2"}));
+        QVERIFY(stats.last().cells.value(0).contains("重考的考生每考一次计一次"));
+        auto part = [&](const char* name) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", xlsx, name});
+            unzip.waitForFinished(30000);
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString chart = part("xl/charts/chart1.xml");
+        QVERIFY2(chart.contains("分数段") && chart.contains("人数"), qPrintable(chart));
+        QVERIFY2(chart.contains("<c:majorUnit val=\"1\"/>"), qPrintable(chart));
+        for (const char* sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+            QVERIFY2(part(sheet).contains("<cols>"), sheet);
+
+        const QString empty = dir.filePath("空");
+        QDir().mkpath(empty);
+        const QString none = dir.filePath("none.xlsx");
+        o = runTool({"results", "collect", "--results-dir", empty, "-o", none});
+        QCOMPARE(o.status, 3);
+        QVERIFY2(o.err.contains("没有成绩文件"), qPrintable(o.err));
+        QVERIFY(!QFile::exists(none));
     }
 
     void helpOnEveryLevel_data()
