@@ -4,6 +4,7 @@
 #include "BankCheck.h"
 #include "BankFile.h"
 #include "BankInit.h"
+#include "BankRekey.h"
 #include "BankReport.h"
 #include "ConfigEditor.h"
 #include "QuestionTransfer.h"
@@ -361,6 +362,16 @@ int results(const QStringList& args, const ToolIo& io)
     return collected.failures.isEmpty() ? Ok : Partial;
 }
 
+int rekey(const QStringList& args, const ToolIo& io)
+{
+    QStringList flags;
+    const QString dir = oneFolder(positionals(args, {}, &flags), QStringLiteral("rekey"));
+    BankRekey::rekey(dir, io.databasePassword(), io.readSecret(QStringLiteral("新的数据库密码")));
+    io.out << QStringLiteral("已修改题库的数据库密码。今后请把 ORLIVANE_DB_PASSWORD 设为新密码"
+                             "再启动考试程序和 orlivane-bank。\n");
+    return Ok;
+}
+
 } // namespace
 
 QString usage()
@@ -380,6 +391,8 @@ QString usage()
         "  check DIR                          检查题库是否符合考试程序的要求\n"
         "  results collect [--results-dir DIR] [--dir DIR] -o 文件.xlsx|文件.csv\n"
         "                                     汇总成绩文件夹中的全部成绩文件\n"
+        "  rekey DIR                          "
+        "修改题库的数据库密码（新密码输入两次或从标准输入读）\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"
@@ -470,6 +483,14 @@ QString help(const QString& command)
             "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
             "  成绩文件时不写出汇总，退出状态也为 3。\n"
             "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
+    if (command == QLatin1String("rekey"))
+        return QStringLiteral(
+            "用法: orlivane-bank rekey DIR\n"
+            "  修改 DIR 中题库 vexa.mdb 的数据库密码。旧密码取自 ORLIVANE_DB_PASSWORD（未设置时为\n"
+            "  默认密码）；新密码在终端上不回显地输入两次，或从标准输入读一行。题库先复制、\n"
+            "  改密码、写到磁盘，再替换原文件，中途失败时原题库不变。默认密码是公开的，学校\n"
+            "  应改用自己的密码；改后启动考试程序和本工具前把 ORLIVANE_DB_PASSWORD 设为新密码。\n"
+            "  成绩文件不受影响。\n");
     return usage();
 }
 
@@ -513,6 +534,8 @@ int run(const QStringList& arguments, const ToolIo& io)
             return check(arguments.mid(1), io);
         if (command == QLatin1String("results"))
             return results(arguments.mid(1), io);
+        if (command == QLatin1String("rekey"))
+            return rekey(arguments.mid(1), io);
         throw UsageProblem{QStringLiteral("未知命令“%1”。").arg(command)};
     } catch (const UsageProblem& p) {
         io.err << p.message << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");

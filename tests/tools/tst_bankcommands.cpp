@@ -10,6 +10,7 @@
 #include "store/PasswordHash.h"
 #include "store/ResultRow.h"
 #include "store/ResultsFile.h"
+#include "store/StoreError.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -258,7 +259,8 @@ private slots:
         QCOMPARE(o.err, QStringLiteral("试题文件“%1”中有 8 行不对，没有导入任何试题：\n").arg(csv) +
                             "第 2 行：单选题的答案应为 A、B、C、D 中的一个字母，现为“E”\n"
                             "第 3 行：多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“AAB”\n"
-                            "第 5 行：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
+                            "第 5 行：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE "
+                            "或 FALSE，现为“是”\n"
                             "第 6 行：题目为空\n"
                             "第 7 行：填空题的答案为空\n"
                             "第 8 行：题型“5”不对，应为 单选、多选、判断、填空 或 1 到 4\n"
@@ -461,7 +463,8 @@ private slots:
         QCOMPARE(o.status, 1);
         QCOMPARE(o.out,
                  QStringLiteral("题号 20001：答案“BA”应写作“AB”\n"
-                                "题号 30001：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
+                                "题号 30001：判断题的答案应为 "
+                                "Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
                                 "题号 40001：题目为空\n"
                                 "题号 10003：单选题共 2 道，题号应在 10001 到 10002 之间\n"
                                 "题号 10002：缺少这道题，单选题的题号不连续\n"
@@ -536,9 +539,9 @@ private slots:
         const SheetRows stats = XlsxReader::readSheet(output, 1);
         // Without the bank the bands end at the highest score.
         QCOMPARE(stats.size(), 3);
-        QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
-                                              "10-19", "20-29", "30-39", "40-49", "50-59", "60-69",
-                                              "70-79", "80-85"}));
+        QCOMPARE(stats[0].cells,
+                 QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9", "10-19",
+                              "20-29", "30-39", "40-49", "50-59", "60-69", "70-79", "80-85"}));
         QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
                                               "0", "1", "0", "0", "0", "1"}));
         QVERIFY(stats[2].cells.value(0).contains("重考"));
@@ -570,7 +573,8 @@ private slots:
         b.build(bankDir);
 
         const QString csv = dir.filePath("room.csv");
-        Outcome o = runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", csv});
+        Outcome o =
+            runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", csv});
         QVERIFY2(o.status == 0, qPrintable(o.err));
         const SheetRows rows = CsvFile::read(csv);
         QStringList numbers;
@@ -612,6 +616,42 @@ private slots:
         QCOMPARE(o.status, 3);
         QVERIFY2(o.err.contains("没有成绩文件"), qPrintable(o.err));
         QVERIFY(!QFile::exists(none));
+    }
+
+    // The school's own database password: the bank opens with it and no longer with the public
+    // default; the questions stay; nothing is left beside the bank. A refused change leaves the
+    // bank byte-identical.
+    void rekeyChangesTheDatabasePassword()
+    {
+        const QString dir = bank("rekey");
+        const QString path = store::BankSchema::filePath(dir);
+        const QStringList questions = bankQuestions(dir);
+        auto bytes = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        Outcome o = runTool({"rekey", dir}, {QString()});
+        QCOMPARE(o.status, 1);
+        QCOMPARE(o.err, QString("新的数据库密码不能为空。\n"));
+        QVERIFY(bytes() == before);
+
+        const QString password = QStringLiteral("学校'; DROP TABLE subjects; --");
+        o = runTool({"rekey", dir}, {password});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        QVERIFY(o.out.contains("ORLIVANE_DB_PASSWORD"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::Connection(path, store::Settings::defaultDbPassword()));
+        store::Connection c(path, password);
+        QCOMPARE(c.scalar("SELECT count(*) FROM subjects").toInt(), questions.size());
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"vexa.mdb"}));
+
+        // The old password no longer opens it: refused, unchanged.
+        const QByteArray rekeyed = bytes();
+        o = runTool({"rekey", dir}, {QStringLiteral("x")});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("数据库密码不对"), qPrintable(o.err));
+        QVERIFY(bytes() == rekeyed);
     }
 
     void helpOnEveryLevel_data()
