@@ -2,6 +2,7 @@
 
 #include "CellAddress.h"
 #include "FileProblem.h"
+#include "QuestionRows.h"
 #include "TextDecoding.h"
 #include "ToolError.h"
 
@@ -31,8 +32,9 @@ QString shownText(const QString& cell)
     return match.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
-// A header row that a spreadsheet program saved with another separator is one cell holding the
-// column names; the user is told to save it comma-separated instead of getting one message per row.
+// A file that a spreadsheet program saved with another separator reads as rows of one cell; when
+// the first holds the header or a question, the user is told to save it comma-separated instead
+// of getting one message per row.
 void checkSeparator(const SheetRows& rows, const QString& sourceName)
 {
     for (const SheetRow& row : rows) {
@@ -44,8 +46,9 @@ void checkSeparator(const SheetRows& rows, const QString& sourceName)
         for (const auto& [separator, name] :
              {std::pair{QLatin1Char(';'), QStringLiteral("分号")},
               std::pair{QLatin1Char('\t'), QStringLiteral("制表符")}}) {
+            const QString first = cell.section(separator, 0, 0).trimmed();
             if (cell.count(separator) >= 3 &&
-                cell.section(separator, 0, 0).trimmed() == QStringLiteral("题型"))
+                (first == QuestionRows::header()[0] || QuestionRows::typeOf(first)))
                 throw ToolError(
                     QStringLiteral("文件“%1”第 %2 行的各列用%3分隔；分隔符应为逗号，请在电子表格"
                                    "程序中另存为“CSV（逗号分隔）”后再导入。")

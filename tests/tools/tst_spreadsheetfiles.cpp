@@ -242,6 +242,8 @@ private slots:
                                     << "第 1 行的各列用分号分隔；分隔符应为逗号";
         QTest::newRow("tabs") << QByteArray("\n题型\t章节\t题目\t答案\n判断\tc\tq\tY\n")
                               << "第 2 行的各列用制表符分隔；分隔符应为逗号";
+        QTest::newRow("tabs, no header") << QByteArray("单选\tc\tq\tA\tx\n判断\tc\tq\tY\n")
+                                         << "第 1 行的各列用制表符分隔；分隔符应为逗号";
         QTest::newRow("rows after a multi-line cell")
             << header + "填空,c,\"第一行\n第二行\n第三行\",甲\n判断,c,q,是\n"
             << "第 3 行：判断题的答案应为";
