@@ -2,9 +2,9 @@
 
 #include "BankFile.h"
 #include "FileProblem.h"
-#include "ToolError.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,13 +67,16 @@ private:
 void rekey(const QString& programDir, const QString& oldPassword, const QString& newPassword)
 {
     if (newPassword.isEmpty())
-        throw ToolError(QStringLiteral("新的数据库密码不能为空。"));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("新的数据库密码不能为空。"));
     const QString bank = store::BankSchema::filePath(programDir);
     for (const char* suffix : {"-journal", "-wal"}) {
         if (QFileInfo::exists(bank + QLatin1String(suffix)))
-            throw ToolError(QStringLiteral("题库“%1”有未完成的写入（%2 文件），请先关闭考试程序"
-                                           "并用 orlivane-bank check 打开一次题库，再修改密码。")
-                                .arg(bank, QLatin1String(suffix)));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("题库“%1”有未完成的写入（%2 文件），请先关闭考试程序"
+                               "并用 orlivane-bank check 打开一次题库，再修改密码。")
+                    .arg(bank, QLatin1String(suffix)));
     }
     // Opening checks the old password and the tables; the exclusive lock keeps the program and
     // other tools from writing while the copy is made and put in place.
@@ -83,29 +86,34 @@ void rekey(const QString& programDir, const QString& oldPassword, const QString&
     Copy copy(bank);
     FileProblem::checkWritable(copy.path());
     if (!QFile::copy(bank, copy.path()))
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法在“%1”中复制题库：%2。")
-                                                 .arg(QDir::toNativeSeparators(programDir),
-                                                      FileProblem::whyNotWritable(copy.path())));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法在“%1”中复制题库：%2。")
+                                    .arg(QDir::toNativeSeparators(programDir),
+                                         FileProblem::whyNotWritable(copy.path())));
     {
         store::Connection rekeyed(copy.path(), oldPassword);
         const QByteArray key = newPassword.toUtf8();
         if (sqlite3_rekey(rekeyed.handle(), key.constData(), int(key.size())) != SQLITE_OK)
-            throw ToolError(QStringLiteral("无法修改题库“%1”的数据库密码：%2")
-                                .arg(bank, QString::fromUtf8(sqlite3_errmsg(rekeyed.handle()))));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("无法修改题库“%1”的数据库密码：%2")
+                    .arg(bank, QString::fromUtf8(sqlite3_errmsg(rekeyed.handle()))));
     }
     // The copy must open with the new password before it replaces anything.
     {
         store::Connection check(copy.path(), newPassword);
     }
     if (!syncToDisk(copy.path()))
-        throw ToolError(ToolError::Kind::Io,
-                        QStringLiteral("无法把新题库写到磁盘上（“%1”）。").arg(copy.path()));
+        throw store::StoreError(
+            base::Error::Kind::Io,
+            QStringLiteral("无法把新题库写到磁盘上（“%1”）。").arg(copy.path()));
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(copy.path().toStdU16String()),
                             std::filesystem::path(bank.toStdU16String()), error);
     if (error)
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法用新题库替换“%1”：%2。")
-                                                 .arg(bank, FileProblem::whyNotWritable(bank)));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法用新题库替换“%1”：%2。")
+                                    .arg(bank, FileProblem::whyNotWritable(bank)));
     copy.moved();
     syncToDisk(QFileInfo(bank).absolutePath());
 }

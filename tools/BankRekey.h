@@ -9,7 +9,7 @@
 // it was. Results files are not touched.
 namespace BankRekey {
 
-// Throws ToolError or store::StoreError naming the file and the step.
+// Throws store::StoreError or store::StoreError naming the file and the step.
 void rekey(const QString& programDir, const QString& oldPassword, const QString& newPassword);
 
 } // namespace BankRekey

@@ -16,7 +16,7 @@ namespace ConfigEditor {
 
 const QStringList& keys(); // the settable columns; the start password has its own command
 
-// Stores the value (one transaction). Throws ToolError with the reason when it is refused.
+// Stores the value (one transaction). Throws store::StoreError with the reason when it is refused.
 void set(store::Connection& bank, const QString& key, const QString& value);
 // Stores the start password hashed.
 void setStartPassword(store::Connection& bank, const QString& password);

@@ -4,7 +4,7 @@
 #include "FileProblem.h"
 #include "QuestionRows.h"
 #include "TextDecoding.h"
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -49,7 +49,8 @@ void checkSeparator(const SheetRows& rows, const QString& sourceName)
             const QString first = cell.section(separator, 0, 0).trimmed();
             if (cell.count(separator) >= 3 &&
                 (first == QuestionRows::header()[0] || QuestionRows::typeOf(first)))
-                throw ToolError(
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
                     QStringLiteral("文件“%1”第 %2 行的各列用%3分隔；分隔符应为逗号，请在电子表格"
                                    "程序中另存为“CSV（逗号分隔）”后再导入。")
                         .arg(sourceName)
@@ -69,10 +70,11 @@ SheetRows parse(const QString& text, const QString& sourceName)
     row.line = 1;
     const qsizetype n = text.size();
     auto fail = [&](const QString& why) {
-        throw ToolError(QStringLiteral("文件“%1”第 %2 行 %3 列：%4")
-                            .arg(sourceName)
-                            .arg(row.line)
-                            .arg(CellAddress::columnName(int(row.cells.size())), why));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("文件“%1”第 %2 行 %3 列：%4")
+                                    .arg(sourceName)
+                                    .arg(row.line)
+                                    .arg(CellAddress::columnName(int(row.cells.size())), why));
     };
     qsizetype i = 0;
     while (i < n) {
@@ -129,8 +131,8 @@ SheetRows read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(
-            ToolError::Kind::Io,
+        throw store::StoreError(
+            base::Error::Kind::Io,
             QStringLiteral("无法读取文件“%1”：%2。").arg(path, FileProblem::whyNotReadable(path)));
     return parse(TextDecoding::decode(file.readAll(), path), path);
 }

@@ -12,9 +12,9 @@
 namespace CsvFile {
 
 // Splits decoded text into rows. Rows are counted as a spreadsheet counts them: a cell with line
-// breaks is one row, a blank line is a row. Throws ToolError naming the row and column where a
-// quoted field opens that is never closed or is closed in the middle of the field, and when the
-// first row (the header or a question) is separated by semicolons or tabs instead of commas.
+// breaks is one row, a blank line is a row. Throws store::StoreError naming the row and column
+// where a quoted field opens that is never closed or is closed in the middle of the field, and when
+// the first row (the header or a question) is separated by semicolons or tabs instead of commas.
 SheetRows parse(const QString& text, const QString& sourceName);
 // Reads and decodes a file (see TextDecoding) and parses it.
 SheetRows read(const QString& path);

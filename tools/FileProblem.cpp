@@ -1,6 +1,6 @@
 #include "FileProblem.h"
 
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +40,9 @@ void checkWritable(const QString& path)
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir() || !folder.isWritable() || info.isDir() ||
         (info.exists() && !info.isWritable()))
-        throw ToolError(ToolError::Kind::Io,
-                        QStringLiteral("无法写入文件“%1”：%2。").arg(path, whyNotWritable(path)));
+        throw store::StoreError(
+            base::Error::Kind::Io,
+            QStringLiteral("无法写入文件“%1”：%2。").arg(path, whyNotWritable(path)));
 }
 
 } // namespace FileProblem

@@ -9,8 +9,8 @@ namespace FileProblem {
 QString whyNotReadable(const QString& path);
 QString whyNotWritable(const QString& path);
 
-// Throws ToolError (Io) naming the file when a new file cannot be made at the path: its folder is
-// missing or not writable, or the path is a folder or a file that cannot be replaced.
+// Throws store::StoreError (Io) naming the file when a new file cannot be made at the path: its
+// folder is missing or not writable, or the path is a folder or a file that cannot be replaced.
 void checkWritable(const QString& path);
 
 } // namespace FileProblem

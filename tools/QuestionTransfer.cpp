@@ -2,13 +2,13 @@
 
 #include "CsvFile.h"
 #include "FileProblem.h"
-#include "ToolError.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
 #include "paper/QuestionIds.h"
 #include "paper/TextLimits.h"
 #include "store/BankWriter.h"
 #include "store/Connection.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +27,8 @@ Format formatOf(const QString& path)
         return Format::Csv;
     if (suffix == QLatin1String("xlsx"))
         return Format::Xlsx;
-    throw ToolError(
+    throw store::StoreError(
+        base::Error::Kind::BadInput,
         QStringLiteral("不认识文件“%1”的格式：文件名应以 .csv 或 .xlsx 结尾。").arg(path));
 }
 
@@ -61,11 +62,12 @@ std::array<int, 4> existingCounts(store::Connection& bank)
                                          {QString::number(type)})
                                  .toString();
         if (count > 0 && last != paper::questionIdText(type, count))
-            throw ToolError(QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
-                                           "没有导入任何试题；请先用 orlivane-bank check "
-                                           "查看题库。")
-                                .arg(QuestionRows::typeTitle(type))
-                                .arg(count));
+            throw store::StoreError(base::Error::Kind::BadInput,
+                                    QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
+                                                   "没有导入任何试题；请先用 orlivane-bank check "
+                                                   "查看题库。")
+                                        .arg(QuestionRows::typeTitle(type))
+                                        .arg(count));
         counts[type - 1] = count;
     }
     return counts;
@@ -92,7 +94,9 @@ SheetRows readFile(const QString& path, const QString& sheetName)
 {
     if (formatOf(path) == Format::Csv) {
         if (!sheetName.isEmpty())
-            throw ToolError(QStringLiteral("CSV 文件没有工作表，--sheet 只用于 XLSX 文件。"));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("CSV 文件没有工作表，--sheet 只用于 XLSX 文件。"));
         return CsvFile::read(path);
     }
     return XlsxReader::read(path, sheetName);
@@ -105,9 +109,11 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
     const QList<QuestionRows::Question> questions =
         QuestionRows::convert(readFile(path, sheetName), problems);
     if (!problems.isEmpty())
-        throw ToolError(problemReport(path, problems));
+        throw store::StoreError(base::Error::Kind::BadInput, problemReport(path, problems));
     if (questions.isEmpty())
-        throw ToolError(QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
+            QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
 
     // Every limit is checked before the first write: a refused import leaves the bank's file as
     // it was, byte for byte (a rolled-back write would still rewrite its pages).
@@ -122,10 +128,12 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
     }();
     for (int type = 1; type <= 4; ++type) {
         if (next[type - 1] + added[type - 1] > kMaxPerType)
-            throw ToolError(QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
-                                .arg(QuestionRows::typeTitle(type))
-                                .arg(next[type - 1] + added[type - 1])
-                                .arg(kMaxPerType));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
+                    .arg(QuestionRows::typeTitle(type))
+                    .arg(next[type - 1] + added[type - 1])
+                    .arg(kMaxPerType));
     }
 
     store::Transaction transaction(bank);
@@ -165,15 +173,16 @@ int exportFile(store::Connection& bank, const QString& path)
         if (format == Format::Xlsx) {
             if (const QString problem = exportProblem(st.column(0).toString(), rows.back());
                 !problem.isEmpty())
-                throw ToolError(problem);
+                throw store::StoreError(base::Error::Kind::BadInput, problem);
         }
     }
     if (format == Format::Csv) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(CsvFile::format(rows)) < 0 ||
             !file.commit())
-            throw ToolError(ToolError::Kind::Io, QStringLiteral("无法写入文件“%1”：%2。")
-                                                     .arg(path, FileProblem::whyNotWritable(path)));
+            throw store::StoreError(base::Error::Kind::Io,
+                                    QStringLiteral("无法写入文件“%1”：%2。")
+                                        .arg(path, FileProblem::whyNotWritable(path)));
     } else {
         XlsxWriter book(path);
         book.addSheet(QStringLiteral("试题"));

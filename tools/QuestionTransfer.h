@@ -21,9 +21,9 @@ struct ImportResult
 };
 
 // Reads and checks the whole file first (an XLSX file's first visible sheet, or sheetName); any
-// bad row throws ToolError listing the bad rows (the first 20 and their number), and nothing is
-// written. Then writes all questions in one transaction, numbered on after the
-// questions of their type already in the bank (Append) or from 1 (Replace), so every type stays
+// bad row throws store::StoreError listing the bad rows (the first 20 and their number), and
+// nothing is written. Then writes all questions in one transaction, numbered on after the questions
+// of their type already in the bank (Append) or from 1 (Replace), so every type stays
 // numbered 1..count. progress(done, total) is called while writing.
 ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
                         const std::function<void(int, int)>& progress = {},

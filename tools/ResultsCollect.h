@@ -29,7 +29,7 @@ struct Collected
 
 Collected collect(const QString& resultsDir, const QString& dbPassword);
 // Writes the output file by its extension (.xlsx or .csv). fullMarks: the paper's full marks for
-// the bands (from the bank's paper record); 0 takes the highest score. Throws ToolError.
+// the bands (from the bank's paper record); 0 takes the highest score. Throws store::StoreError.
 void write(const Collected& collected, const QString& path, int fullMarks = 0);
 // The full marks of the bank's paper record in a program folder. Throws on an unreadable bank.
 int fullMarks(const QString& programDir, const QString& dbPassword);

@@ -2,9 +2,9 @@
 
 #include "CellAddress.h"
 #include "NumberFormat.h"
-#include "ToolError.h"
 #include "XmlProblem.h"
 #include "ZipArchive.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QHash>
@@ -61,8 +61,9 @@ private:
 void checkXml(const QXmlStreamReader& xml, const QString& path, const QString& part)
 {
     if (xml.hasError())
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”不是有效的 XML：%3。")
-                            .arg(path, part, XmlProblem::describe(xml)));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的“%2”不是有效的 XML：%3。")
+                                    .arg(path, part, XmlProblem::describe(xml)));
 }
 
 // The text of an <si> or <is> element: every <t> but those of phonetic runs.
@@ -112,7 +113,8 @@ void Workbook::readSheets()
     }
     checkXml(xml, m_path, part);
     if (m_sheets.isEmpty())
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中没有工作表。").arg(m_path));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中没有工作表。").arg(m_path));
 }
 
 void Workbook::readSharedStrings()
@@ -171,7 +173,8 @@ QString Workbook::partOf(const SheetEntry& entry)
         }
     }
     checkXml(xml, m_path, part);
-    throw ToolError(
+    throw store::StoreError(
+        base::Error::Kind::BadInput,
         QStringLiteral("XLSX 文件“%1”中找不到工作表“%2”的内容。").arg(m_path, entry.name));
 }
 
@@ -220,7 +223,8 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
             const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
             row = ok ? r : row + 1;
             if (row < 1 || row > kMaxRows)
-                throw ToolError(
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
                     QStringLiteral("XLSX 文件“%1”中有超出工作表范围的行号。").arg(m_path));
             cells[row];
         } else if (xml.name() == QLatin1String("mergeCell")) {
@@ -235,9 +239,11 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
             if (column < 0)
                 column = int(rowCells.size());
             if (column >= kMaxColumns)
-                throw ToolError(QStringLiteral("XLSX 文件“%1”第 %2 行的列超出了工作表的范围。")
-                                    .arg(m_path)
-                                    .arg(row));
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
+                    QStringLiteral("XLSX 文件“%1”第 %2 行的列超出了工作表的范围。")
+                        .arg(m_path)
+                        .arg(row));
             QString value;
             bool inline_ = false;
             while (!xml.atEnd()) {
@@ -256,7 +262,8 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
                 bool ok = false;
                 const int index = value.toInt(&ok);
                 if (!ok || index < 0 || index >= m_strings.size())
-                    throw ToolError(
+                    throw store::StoreError(
+                        base::Error::Kind::BadInput,
                         QStringLiteral("XLSX 文件“%1”第 %2 行引用了不存在的共享字符串。")
                             .arg(m_path)
                             .arg(row));
@@ -282,7 +289,8 @@ SheetRows Workbook::sheet(const SheetEntry& entry)
     for (const Range& r : merged) {
         filled += qint64(r.lastRow - r.firstRow + 1) * (r.lastColumn - r.firstColumn + 1);
         if (filled > kMaxMergedCells)
-            throw ToolError(
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
                 QStringLiteral("XLSX 文件“%1”中合并的单元格过多，没有读取。").arg(m_path));
         const auto first = cells.find(r.firstRow);
         const QString value = first == cells.end() ? QString() : first->second.value(r.firstColumn);
@@ -350,9 +358,11 @@ SheetRows read(const QString& path, const QString& sheetName)
         names << e.name;
     }
     if (sheetName.isEmpty())
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的工作表都是隐藏的。").arg(path));
-    throw ToolError(QStringLiteral("XLSX 文件“%1”中没有名为“%2”的工作表；有: %3。")
-                        .arg(path, sheetName, names.join(QStringLiteral("、"))));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的工作表都是隐藏的。").arg(path));
+    throw store::StoreError(base::Error::Kind::BadInput,
+                            QStringLiteral("XLSX 文件“%1”中没有名为“%2”的工作表；有: %3。")
+                                .arg(path, sheetName, names.join(QStringLiteral("、"))));
 }
 
 SheetRows readFirstSheet(const QString& path)
@@ -364,7 +374,8 @@ SheetRows readSheet(const QString& path, int index)
 {
     Workbook book(path);
     if (index < 0 || index >= book.sheets().size())
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("XLSX 文件“%1”中找不到第 %2 个工作表。").arg(path).arg(index + 1));
     return book.sheet(book.sheets()[index]);
 }

@@ -8,8 +8,8 @@
 // shows it: shared and inline strings (rich text joined, phonetic runs left out, _xHHHH_ escapes
 // decoded), numbers under their cell's number format (see NumberFormat), booleans as TRUE and
 // FALSE, cached formula results, and a merged cell's value in every cell of its range. Row numbers
-// are the sheet's own, cells missing from a row are empty. Throws ToolError naming the file when it
-// is no workbook that can be read.
+// are the sheet's own, cells missing from a row are empty. Throws store::StoreError naming the file
+// when it is no workbook that can be read.
 namespace XlsxReader {
 
 // The first sheet that is not hidden, or the sheet of that name.

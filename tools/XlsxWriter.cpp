@@ -2,7 +2,7 @@
 
 #include "CellAddress.h"
 #include "FileProblem.h"
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,8 +107,8 @@ XlsxWriter::XlsxWriter(const QString& path) : m_path(path)
         m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
     }
     if (!m_book)
-        throw ToolError(
-            ToolError::Kind::Io,
+        throw store::StoreError(
+            base::Error::Kind::Io,
             QStringLiteral("无法创建文件“%1”：%2。").arg(path, FileProblem::whyNotWritable(path)));
 }
 
@@ -130,7 +130,8 @@ void XlsxWriter::addSheet(const QString& name)
     m_widths.clear();
     m_sheet = workbook_add_worksheet(m_book, utf8(name).constData());
     if (!m_sheet)
-        throw ToolError(QStringLiteral("无法在“%1”中添加工作表“%2”。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("无法在“%1”中添加工作表“%2”。").arg(m_path, name));
 }
 
 lxw_format* XlsxWriter::format(Align align)
@@ -160,10 +161,11 @@ void XlsxWriter::writeCell(int row, int column, const QVariant& value, Align ali
     }
     // A cell that cannot be written stops the export rather than leaving a gap in the file.
     if (error != LXW_NO_ERROR)
-        throw ToolError(QStringLiteral("无法把工作表“%1”的 %2%3 单元格写入“%4”：%5。")
-                            .arg(m_sheetName, CellAddress::columnName(column))
-                            .arg(row + 1)
-                            .arg(m_path, reason(error)));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("无法把工作表“%1”的 %2%3 单元格写入“%4”：%5。")
+                                    .arg(m_sheetName, CellAddress::columnName(column))
+                                    .arg(row + 1)
+                                    .arg(m_path, reason(error)));
     m_widths[column] = std::max(m_widths.value(column), displayWidth(shown));
 }
 
@@ -231,15 +233,17 @@ void XlsxWriter::save()
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_temp);
-        throw ToolError(ToolError::Kind::Io,
-                        QStringLiteral("无法写入文件“%1”：%2。").arg(m_path, reason(error)));
+        throw store::StoreError(
+            base::Error::Kind::Io,
+            QStringLiteral("无法写入文件“%1”：%2。").arg(m_path, reason(error)));
     }
     std::error_code moved;
     std::filesystem::rename(std::filesystem::path(m_temp.toStdU16String()),
                             std::filesystem::path(m_path.toStdU16String()), moved);
     if (moved) {
         QFile::remove(m_temp);
-        throw ToolError(ToolError::Kind::Io, QStringLiteral("无法保存文件“%1”：%2。")
-                                                 .arg(m_path, FileProblem::whyNotWritable(m_path)));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法保存文件“%1”：%2。")
+                                    .arg(m_path, FileProblem::whyNotWritable(m_path)));
     }
 }

@@ -17,7 +17,7 @@ class XlsxWriter
 public:
     enum class Align { Default, Right };
 
-    // Throws ToolError (Io) when no file can be written at the path.
+    // Throws store::StoreError (Io) when no file can be written at the path.
     explicit XlsxWriter(const QString& path);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
@@ -47,7 +47,7 @@ public:
     void addColumnChart(int row, int column, const Chart& chart, int categoryRow,
                         const QList<int>& seriesRows, int firstColumn, int lastColumn);
 
-    // Writes the workbook and moves it to the path. Throws ToolError naming the file.
+    // Writes the workbook and moves it to the path. Throws store::StoreError naming the file.
     void save();
 
 private:

@@ -1,7 +1,7 @@
 #include "ZipArchive.h"
 
 #include "FileProblem.h"
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +11,13 @@ ZipArchive::ZipArchive(const QString& path) : m_path(path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        throw ToolError(
-            ToolError::Kind::Io,
+        throw store::StoreError(
+            base::Error::Kind::Io,
             QStringLiteral("无法读取文件“%1”：%2。").arg(path, FileProblem::whyNotReadable(path)));
     m_zip = unzOpen64(QFile::encodeName(path).constData());
     if (!m_zip)
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("文件“%1”不是 XLSX 工作簿（无法作为 zip 文件打开）。").arg(path));
 }
 
@@ -33,7 +34,8 @@ bool ZipArchive::has(const QString& part)
 
 void ZipArchive::tooLarge(const QString& name) const
 {
-    throw ToolError(
+    throw store::StoreError(
+        base::Error::Kind::BadInput,
         QStringLiteral("XLSX 文件“%1”中的“%2”解压后过大（每部分最多 %3 MB，合计最多 %4 MB），"
                        "不像电子表格程序保存的文件，没有读取。")
             .arg(m_path, name)
@@ -44,17 +46,20 @@ void ZipArchive::tooLarge(const QString& name) const
 QByteArray ZipArchive::part(const QString& name)
 {
     if (!has(name))
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中缺少“%2”。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中缺少“%2”。").arg(m_path, name));
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
     const auto declared = qint64(info.uncompressed_size);
     const auto compressed = qint64(info.compressed_size);
     if (declared > kMaxPartSize || m_total + declared > kMaxTotalSize ||
         (declared > kRatioFloor && declared > kMaxRatio * std::max<qint64>(compressed, 1)))
         tooLarge(name);
     if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
     QByteArray data;
     data.reserve(qsizetype(declared));
     char buffer[65536];
@@ -69,7 +74,8 @@ QByteArray ZipArchive::part(const QString& name)
     }
     const int closed = unzCloseCurrentFile(m_zip);
     if (n < 0 || closed != UNZ_OK)
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
     m_total += data.size();
     return data;
 }

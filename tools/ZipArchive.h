@@ -7,7 +7,7 @@
 // "zip bomb") cannot take the memory of the machine: each part inflates to at most kMaxPartSize,
 // all parts read together to at most kMaxTotalSize, and a large part may not inflate more than
 // kMaxRatio times its compressed size. The limits hold for the sizes the archive claims and for the
-// bytes that actually come out. Failures throw ToolError naming the file and the part.
+// bytes that actually come out. Failures throw store::StoreError naming the file and the part.
 class ZipArchive
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "AdminLogin.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStyle.h"
@@ -86,8 +87,10 @@ Frm_Access::Frm_Access(Context& context) : Form(context, QStringLiteral("Frm_Acc
         CboName->setEditText(text);
         CboName->lineEdit()->setCursorPosition(cursor);
     });
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Access::CmdEnter_Click);
-    connect(CmdBack, &QPushButton::clicked, this, &Frm_Access::CmdBack_Click);
+    connect(CmdEnter, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Access::CmdEnter_Click));
+    connect(CmdBack, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Access::CmdBack_Click));
 }
 
 void Frm_Access::load()

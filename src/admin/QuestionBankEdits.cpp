@@ -61,7 +61,8 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
 
 // Shifts the numbers last + 1 .. c of a type down to first .. in one statement. The engine may
 // meet a number that is still taken on its way (it chooses the order of the rows); the statement
-// is then undone on its own and false returned.
+// is then undone on its own and false returned. Any other failure (a full disk, a locked file) is
+// no collision and goes to the caller as it is.
 bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, int c)
 {
     int changed = 0;
@@ -72,7 +73,9 @@ bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, i
                            "WHERE subjectid BETWEEN ?3 AND ?4"),
             {QString::number(type), last - first + 1, paper::questionIdText(type, last + 1),
              paper::questionIdText(type, c)});
-    } catch (const store::StoreError&) {
+    } catch (const store::StoreError& e) {
+        if (e.kind() != base::Error::Kind::Conflict)
+            throw;
         return false;
     }
     if (changed != c - last)

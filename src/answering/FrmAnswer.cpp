@@ -4,6 +4,7 @@
 #include "FrmBasic.h"
 #include "SheetList.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "paper/Grading.h"
@@ -57,10 +58,12 @@ Frm_Answer::Frm_Answer(Context& context)
     Tmr3 = namedControl<QTimer>(this, QStringLiteral("Tmr3"));
     platform::scaleToScreen(this, ctx.state.settings.scale);
 
-    connect(LstDisp, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); });
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Answer::onCmdEscClick);
-    connect(Tmr3, &QTimer::timeout, this, &Frm_Answer::onTmr3Tick);
+    connect(
+        LstDisp, &QListWidget::itemDoubleClicked, this,
+        guardedSlot(ctx.dialogs, [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); }));
+    connect(CmdEsc, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Answer::onCmdEscClick));
+    connect(Tmr3, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Answer::onTmr3Tick));
 }
 
 void Frm_Answer::load()

@@ -2,6 +2,7 @@
 
 #include "QuestionTexts.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "paper/OptionMasks.h"
 #include "paper/QuestionIds.h"
@@ -112,23 +113,31 @@ Frm_Basic::Frm_Basic(Context& context)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(CmdNext, &QPushButton::clicked, this, &Frm_Basic::onCmdNextClick);
-    connect(CmdPrevious, &QPushButton::clicked, this, &Frm_Basic::onCmdPreviousClick);
-    connect(CmdOver, &QPushButton::clicked, this, &Frm_Basic::onCmdOverClick);
-    connect(Tmr2, &QTimer::timeout, this, &Frm_Basic::onTmr2Tick);
+    connect(CmdNext, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdNextClick));
+    connect(CmdPrevious, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdPreviousClick));
+    connect(CmdOver, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdOverClick));
+    connect(Tmr2, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Basic::onTmr2Tick));
 
     // Every click on an option, tick and mark goes to the answer journal at once; typing in the
     // fill-in box half a second after the last key.
     m_fillPause = new QTimer(this);
     m_fillPause->setSingleShot(true);
     m_fillPause->setInterval(500);
-    connect(m_optAGroup, &QButtonGroup::buttonClicked, this, &Frm_Basic::journalShownAnswer);
-    connect(m_optJAGroup, &QButtonGroup::buttonClicked, this, &Frm_Basic::journalShownAnswer);
+    connect(m_optAGroup, &QButtonGroup::buttonClicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
+    connect(m_optJAGroup, &QButtonGroup::buttonClicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
     for (QCheckBox* box : ChkA)
-        connect(box, &QCheckBox::clicked, this, &Frm_Basic::journalShownAnswer);
-    connect(ChkMark, &QCheckBox::clicked, this, &Frm_Basic::journalShownAnswer);
+        connect(box, &QCheckBox::clicked, this,
+                guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
+    connect(ChkMark, &QCheckBox::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
     connect(TCtext, &QLineEdit::textEdited, m_fillPause, qOverload<>(&QTimer::start));
-    connect(m_fillPause, &QTimer::timeout, this, &Frm_Basic::journalShownAnswer);
+    connect(m_fillPause, &QTimer::timeout, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
 }
 
 void Frm_Basic::load()

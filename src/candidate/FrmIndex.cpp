@@ -3,6 +3,7 @@
 #include "CandidateTexts.h"
 #include "SecondCopy.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -64,7 +65,8 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
     layout->addLayout(choice);
     layout->addWidget(Label2);
 
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::onCmdEnterClick);
+    connect(CmdEnter, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Index::onCmdEnterClick));
     connect(CboChoose->lineEdit(), &QLineEdit::returnPressed, CmdEnter, &QPushButton::click);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CandidateTexts.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
@@ -57,8 +58,10 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
     layout->addLayout(entry);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &Frm_mima::onCommand1Click);
-    connect(Command2, &QPushButton::clicked, this, &Frm_mima::onCommand2Click);
+    connect(Command1, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_mima::onCommand1Click));
+    connect(Command2, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_mima::onCommand2Click));
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 

@@ -3,6 +3,7 @@
 #include "ExamResult.h"
 #include "PaperAssembly.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "paper/Grading.h"
 #include "platform/Clock.h"
@@ -94,11 +95,15 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
         move(area.center() - rect().center());
     }
 
-    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::onCmdBasicClick);
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::onCmdEscClick);
-    connect(Tmr1, &QTimer::timeout, this, &Frm_Exam::onTmr1Tick);
-    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::onMnuWordClick);
-    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::onMnuExcelClick);
+    connect(CmdBasic, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onCmdBasicClick));
+    connect(CmdEsc, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onCmdEscClick));
+    connect(Tmr1, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Exam::onTmr1Tick));
+    connect(MnuWord, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onMnuWordClick));
+    connect(MnuExcel, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onMnuExcelClick));
 }
 
 bool Frm_Exam::examMode() const
@@ -139,8 +144,8 @@ void Frm_Exam::load()
         return;
     }
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
-    if (const auto why = AssemblePaper(s, seed)) {
-        refusePaper(*why);
+    if (const auto assembled = AssemblePaper(s, seed); !assembled) {
+        refusePaper(assembled.error().message);
         return;
     }
     if (exam)
@@ -280,15 +285,15 @@ void Frm_Exam::onCmdEscClick()
     // any moment of the recording ends with the row in the results file exactly once.
     if (s.journal)
         s.journal->setSubmission(row);
-    if (const auto error = store::RecordResult(row, s.settings)) {
+    if (const auto recorded = store::RecordResult(row, s.settings); !recorded) {
         if (s.journal)
             s.journal->clearSubmission(); // not recorded: a crash now resumes the sitting
         // The run goes on with every answer kept, so that the result can be recorded once the
         // cause is mended.
-        ctx.dialogs.message(*error + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
-                                                    "排除问题后再按“结束考试”。"),
-                            QStringLiteral("成绩没有保存"), platform::Icon::Error,
-                            platform::Buttons::Ok);
+        ctx.dialogs.message(
+            recorded.error().message + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
+                                                      "排除问题后再按“结束考试”。"),
+            QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
     if (s.journal) {
@@ -329,15 +334,16 @@ void Frm_Exam::startOfficeTask(const QString& commandLine, const QString& progra
         return;
     delete m_task;
     m_task = new platform::TaskProcess(this);
-    connect(m_task, &platform::TaskProcess::finished, this, &Frm_Exam::officeTaskEnded);
+    connect(m_task, &platform::TaskProcess::finished, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::officeTaskEnded));
     connect(m_task, &platform::TaskProcess::failedToStart, this,
-            [this, commandLine, programName](const QString& reason) {
+            guardedSlot(ctx.dialogs, [this, commandLine, programName](const QString& reason) {
                 officeTaskEnded();
                 ctx.dialogs.message(
                     QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
                         .arg(programName, commandLine, reason),
                     QString(), platform::Icon::Warning, platform::Buttons::Ok);
-            });
+            }));
     // Hidden first: a start that fails at once brings the window straight back.
     ctx.windows.hide(formName());
     m_task->start(commandLine);

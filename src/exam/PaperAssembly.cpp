@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -123,11 +124,11 @@ void assembleRandom(store::SharedState& s, const std::array<TypeBlock, 4>& block
 
 } // namespace
 
-std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed)
+base::Result<> AssemblePaper(store::SharedState& state, quint64 seed)
 {
     const auto blocks = paper::typeBlocks(state.paperConfig.asked(), state.held());
     if (auto why = refusal(state, blocks))
-        return why;
+        return base::fail(base::Error::Kind::BadInput, *why);
     const bool random = paper::isRandomPaper(state.PaperIndex, state.paperConfig.ZNo);
     try {
         if (random)
@@ -135,15 +136,20 @@ std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed)
         else
             assembleFixed(state, blocks, state.PaperIndex);
     } catch (const store::StoreError& e) {
+        base::Error error{e.kind(),
+                          QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message()),
+                          e.error().detail};
         if (random) {
             // The marks were rolled back: read the bank again so that the recordset agrees with
-            // the file for the next assembly.
+            // the file for the next assembly. When even that fails the recordset stays closed,
+            // which the next assembly refuses as a bank that is not open, and this box says so.
             try {
                 state.rsSubjects.open(*state.cnBank, state.queries.subjects);
-            } catch (const store::StoreError&) {
+            } catch (const store::StoreError& reread) {
+                error.message += QStringLiteral("\r题库也无法重新读取：%1").arg(reread.message());
             }
         }
-        return QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message());
+        return base::fail(std::move(error));
     }
-    return std::nullopt;
+    return {};
 }

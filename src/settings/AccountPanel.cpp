@@ -3,6 +3,7 @@
 #include "AccountTexts.h"
 #include "forms/Context.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"
 #include "store/SharedState.h"
@@ -59,10 +60,10 @@ AccountPanel::AccountPanel(Context& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SST2);
 
-    connect(SST2, &QTabWidget::currentChanged, this, [this] {
-        if (!m_refreshing)
-            refreshAccountLists();
-    });
+    connect(SST2, &QTabWidget::currentChanged, this, guardedSlot(ctx.dialogs, [this] {
+                if (!m_refreshing)
+                    refreshAccountLists();
+            }));
 }
 
 QPushButton* AccountPanel::cancelButton(int index)
@@ -105,7 +106,8 @@ QWidget* AccountPanel::buildAddTab()
     layout->addLayout(buttonRow(CmdAddUser, cancelButton(0)));
 
     connect(TxtName, &QLineEdit::returnPressed, this, [this] { CmdAddUser->setFocus(); });
-    connect(CmdAddUser, &QPushButton::clicked, this, &AccountPanel::onCmdAddUserClick);
+    connect(CmdAddUser, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdAddUserClick));
     return tab;
 }
 
@@ -128,9 +130,12 @@ QWidget* AccountPanel::buildDeleteTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdDelUser, cancelButton(1)));
 
-    connect(CboName1, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName1);
-    connect(CboName1, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName1);
-    connect(CmdDelUser, &QPushButton::clicked, this, &AccountPanel::onCmdDelUserClick);
+    connect(CboName1, &QComboBox::currentIndexChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName1));
+    connect(CboName1, &QComboBox::editTextChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName1));
+    connect(CmdDelUser, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdDelUserClick));
     return tab;
 }
 
@@ -163,9 +168,12 @@ QWidget* AccountPanel::buildLevelTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdFaculty, cancelButton(2)));
 
-    connect(CboName2, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName2);
-    connect(CboName2, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName2);
-    connect(CmdFaculty, &QPushButton::clicked, this, &AccountPanel::onCmdFacultyClick);
+    connect(CboName2, &QComboBox::currentIndexChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName2));
+    connect(CboName2, &QComboBox::editTextChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName2));
+    connect(CmdFaculty, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdFacultyClick));
     return tab;
 }
 

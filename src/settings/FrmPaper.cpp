@@ -2,6 +2,7 @@
 
 #include "PaperComposition.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -72,9 +73,12 @@ Frm_Paper::Frm_Paper(Context& context) : Form(context, QStringLiteral("Frm_Paper
     connect(TxtSNo, &QLineEdit::returnPressed, TxtMNo, [this] { TxtMNo->setFocus(); });
     connect(TxtMNo, &QLineEdit::returnPressed, TxtJNo, [this] { TxtJNo->setFocus(); });
     connect(TxtJNo, &QLineEdit::returnPressed, CmdSNo, [this] { CmdSNo->setFocus(); });
-    connect(CmdMarkDisp, &QPushButton::clicked, this, &Frm_Paper::onCmdMarkDispClick);
-    connect(CmdSNo, &QPushButton::clicked, this, &Frm_Paper::onCmdSNoClick);
-    connect(CmdBack, &QPushButton::clicked, this, &Frm_Paper::onCmdBackClick);
+    connect(CmdMarkDisp, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdMarkDispClick));
+    connect(CmdSNo, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdSNoClick));
+    connect(CmdBack, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdBackClick));
 }
 
 void Frm_Paper::load()

@@ -3,6 +3,7 @@
 #include "AccountPanel.h"
 #include "FindPanel.h"
 #include "PasswordPanel.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
@@ -22,9 +23,12 @@ Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_S
     SST2 = new AccountPanel(context, this);
     Pic1 = new PasswordPanel(context, this);
     Pic2 = new FindPanel(context, this);
-    connect(SST2, &AccountPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic1, &PasswordPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic2, &FindPanel::closeRequested, this, [this] { ctx.windows.hide(formName()); });
+    connect(SST2, &AccountPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
+    connect(Pic1, &PasswordPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
+    connect(Pic2, &FindPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, [this] { ctx.windows.hide(formName()); }));
 }
 
 void Frm_Setting::load()
