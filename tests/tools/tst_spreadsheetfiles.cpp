@@ -371,10 +371,15 @@ private slots:
         const QString dir = bank(QStringLiteral("bomb"));
         const QByteArray before = fileBytes(store::BankSchema::filePath(dir));
         QProcess tool;
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer reserves terabytes of address space: no virtual memory limit there.
+        const QString limit = QStringLiteral("exec \"$0\" \"$@\"");
+#else
+        const QString limit = QStringLiteral("ulimit -v 1200000; exec \"$0\" \"$@\"");
+#endif
         tool.start(QStringLiteral("bash"),
-                   {QStringLiteral("-c"), QStringLiteral("ulimit -v 1200000; exec \"$0\" \"$@\""),
-                    QStringLiteral(ORLIVANE_BANK_TOOL), QStringLiteral("questions"),
-                    QStringLiteral("import"), dir, path});
+                   {QStringLiteral("-c"), limit, QStringLiteral(ORLIVANE_BANK_TOOL),
+                    QStringLiteral("questions"), QStringLiteral("import"), dir, path});
         QVERIFY(tool.waitForFinished(120000));
         const QString err = QString::fromUtf8(tool.readAllStandardError());
         QCOMPARE(tool.exitCode(), 1);
