@@ -1,5 +1,6 @@
 #include "Accounts.h"
 
+#include "store/AccountName.h"
 #include "store/Connection.h"
 #include "store/PasswordHash.h"
 #include "store/StoreError.h"
@@ -52,9 +53,8 @@ QList<Account> list(store::Connection& bank)
 void add(store::Connection& bank, const QString& name, const QString& level,
          const QString& password)
 {
-    if (name.isEmpty() || name.size() > 10)
-        throw store::StoreError(base::Error::Kind::BadInput,
-                                QStringLiteral("用户名不得为空或是超过10位！"));
+    if (const auto named = store::checkAccountName(name); !named)
+        throw store::StoreError(named.error());
     if (!levels().contains(level))
         throw store::StoreError(base::Error::Kind::BadInput,
                                 QStringLiteral("权限“%1”不对，应为 %2。")

@@ -1,5 +1,6 @@
 #include "ConfigEditor.h"
 
+#include "paper/PaperTotal.h"
 #include "store/BankSchema.h"
 #include "store/ConfigurationRecord.h"
 #include "store/Connection.h"
@@ -122,21 +123,22 @@ void set(store::Connection& bank, const QString& key, const QString& text)
     bank.execute(QStringLiteral("UPDATE paper SET \"%1\"=?1 WHERE ").arg(key) + kFirstRecord,
                  {stored});
     if (ConfigurationRecord::countColumns().mid(0, 4).contains(key)) {
-        // The paper as a whole must stay possible: at least one question and no more than 101.
-        int total = 0;
+        // The paper as a whole must stay possible: at least one question and no more than the
+        // paper holds.
+        paper::PerType counts{};
         bool readable = true;
-        for (const QString& c : ConfigurationRecord::countColumns().mid(0, 4)) {
+        for (int t = 0; t < 4; ++t) {
+            const QString& c = ConfigurationRecord::countColumns().at(t);
             const QVariant v = bank.scalar(
                 QStringLiteral("SELECT \"%1\" FROM paper WHERE ").arg(c) + kFirstRecord);
             readable = readable && ConfigurationRecord::problem(c, v).isEmpty();
-            total += ConfigurationRecord::number(v);
+            counts[t] = ConfigurationRecord::number(v);
         }
         if (readable) {
-            if (total > 101)
+            if (const auto total = paper::checkPaperTotal(counts); !total)
                 throw store::StoreError(base::Error::Kind::BadInput,
-                                        ConfigurationRecord::totalProblem(total, 0, 0, 0) +
-                                            QStringLiteral("。"));
-            if (total < 1)
+                                        total.error().message + QStringLiteral("。"));
+            if (counts[0] + counts[1] + counts[2] + counts[3] < 1)
                 throw store::StoreError(
                     base::Error::Kind::BadInput,
                     QStringLiteral("每卷的试题数 SCNo + SMNo + SJNo + STNo 共 0 题，"

@@ -4,6 +4,7 @@
 #include "FileProblem.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "paper/TextLimits.h"
 #include "store/BankWriter.h"
@@ -66,7 +67,7 @@ std::array<int, 4> existingCounts(store::Connection& bank)
                                     QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
                                                    "没有导入任何试题；请先用 orlivane-bank check "
                                                    "查看题库。")
-                                        .arg(QuestionRows::typeTitle(type))
+                                        .arg(paper::typeTitle(paper::typeAt(type - 1)))
                                         .arg(count));
         counts[type - 1] = count;
     }
@@ -131,7 +132,7 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
             throw store::StoreError(
                 base::Error::Kind::BadInput,
                 QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
-                    .arg(QuestionRows::typeTitle(type))
+                    .arg(paper::typeTitle(paper::typeAt(type - 1)))
                     .arg(next[type - 1] + added[type - 1])
                     .arg(kMaxPerType));
     }

@@ -7,6 +7,7 @@
 #include "QuestionGridModel.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
@@ -40,7 +41,7 @@ QAction* namedAction(QMenu* menu, const QString& name, const QString& text)
 
 } // namespace
 
-Frm_Edit::Frm_Edit(Context& context) : Form(context, QStringLiteral("Frm_Edit"))
+Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
 {
     MFGList = namedControl<QuestionGrid>(this, "MFGList");
     SST1 = namedControl<QTabWidget>(this, "SST1");
@@ -469,9 +470,9 @@ void Frm_Edit::openSettings(int panel)
 {
     commitCellEdit();
     ctx.state.SettingsPanel = panel;
-    if (!ctx.windows.isRegistered(QStringLiteral("Frm_Setting")))
+    if (!ctx.windows.isRegistered(WindowNames::kSetting))
         return;
-    ctx.windows.show(QStringLiteral("Frm_Setting"));
+    ctx.windows.show(WindowNames::kSetting);
     if (panel >= 1 && panel <= 4)
         setEnabled(false);
 }
@@ -479,7 +480,7 @@ void Frm_Edit::openSettings(int panel)
 // The find panel works on this window's grid: it goes when the editor goes.
 void Frm_Edit::hideSettings()
 {
-    ctx.windows.hide(QStringLiteral("Frm_Setting"));
+    ctx.windows.hide(WindowNames::kSetting);
 }
 
 void Frm_Edit::MnuLogin_Click()
@@ -487,7 +488,7 @@ void Frm_Edit::MnuLogin_Click()
     commitCellEdit();
     hideSettings();
     ctx.windows.hide(formName());
-    ctx.windows.show(QStringLiteral("Frm_Access"));
+    ctx.windows.show(WindowNames::kAccess);
 }
 
 void Frm_Edit::MnuBack_Click()
@@ -505,7 +506,7 @@ void Frm_Edit::MnuBack_Click()
         ctx.windows.endProgram(1);
         return;
     }
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
 }
 
 // Leaves the editor as "返回主界面" does, then opens the paper composition over the start window.
@@ -514,7 +515,7 @@ void Frm_Edit::MnuPaper_Click()
     Context& context = ctx; // this window is unloaded on the way
     MnuBack_Click();
     if (!context.windows.isEnding())
-        context.windows.show(QStringLiteral("Frm_Paper"));
+        context.windows.show(WindowNames::kPaper);
 }
 
 void Frm_Edit::MnuESC_Click()

@@ -113,30 +113,22 @@ void renumberFollowing(store::SharedState& s, int type, int position, int first,
 
 } // namespace
 
+// The type's block of the bank as the shared state's counts give it; an empty block for a digit
+// that is no type.
+static paper::TypeBlock blockOf(const store::SharedState& s, int type)
+{
+    const auto t = paper::typeOfDigit(type);
+    return t ? paper::typeBlocks({}, s.held())[paper::typeIndex(*t)] : paper::TypeBlock{};
+}
+
 int offset(const store::SharedState& s, int type)
 {
-    int o = 0;
-    if (type > 1)
-        o += s.SCCount;
-    if (type > 2)
-        o += s.SMCount;
-    if (type > 3)
-        o += s.SJCount;
-    return o;
+    return blockOf(s, type).offset;
 }
 
 int count(const store::SharedState& s, int type)
 {
-    switch (type) {
-    case 1:
-        return s.SCCount;
-    case 2:
-        return s.SMCount;
-    case 3:
-        return s.SJCount;
-    default:
-        return s.STCount;
-    }
+    return blockOf(s, type).held;
 }
 
 void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)

@@ -5,6 +5,7 @@
 #include "SheetList.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "paper/Grading.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kBasic = QStringLiteral("Frm_Basic");
+const QString kBasic = WindowNames::kBasic;
 
 // "黑体" is a fixed-pitch face whose Latin characters are half as wide as Chinese ones, and the
 // rows and the header line up by counting characters; a fixed-pitch CJK face is preferred where
@@ -42,7 +43,7 @@ QFont sheetFont(const QWidget* window, double points, bool bold)
 } // namespace
 
 Frm_Answer::Frm_Answer(Context& context)
-    : Form(context, QStringLiteral("Frm_Answer")), m_caption(paper::CountdownStyle::answerSheet())
+    : Form(context, WindowNames::kAnswer), m_caption(paper::CountdownStyle::answerSheet())
 {
     LblTitle = namedControl<QLabel>(this, QStringLiteral("LblTitle"));
     LstDisp = namedControl<SheetList>(this, QStringLiteral("LstDisp"));
@@ -199,7 +200,7 @@ void Frm_Answer::jumpToRow(int row)
 
 void Frm_Answer::onCmdEscClick()
 {
-    ctx.windows.show(QStringLiteral("Frm_Exam"));
+    ctx.windows.show(WindowNames::kExam);
     applyKeyVisibility();
     ctx.windows.unload(formName());
 }

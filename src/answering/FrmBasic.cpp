@@ -3,6 +3,7 @@
 #include "QuestionTexts.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/OptionMasks.h"
 #include "paper/QuestionIds.h"
@@ -68,7 +69,7 @@ QString arrayName(const char* base, int i)
 } // namespace
 
 Frm_Basic::Frm_Basic(Context& context)
-    : Form(context, QStringLiteral("Frm_Basic")), m_caption(paper::CountdownStyle::questionWindow())
+    : Form(context, WindowNames::kBasic), m_caption(paper::CountdownStyle::questionWindow())
 {
     // The grey box comes first so that the answer controls lie on top of it.
     LblHint = namedControl<QLabel>(this, QStringLiteral("LblHint"));
@@ -157,7 +158,7 @@ void Frm_Basic::load()
     const bool resumed = s.sittingResumed;
     if (!resumed) {
         s.CurrentQuestion = 1;
-        for (int i = 0; i < total && i < store::kQuestionSlots; ++i)
+        for (int i = 0; i < total && i < paper::kMaxQuestions; ++i)
             s.MarkFlags[i] = store::kUnmarked;
     }
 
@@ -301,7 +302,7 @@ bool Frm_Basic::locateCurrent(paper::QuestionType type)
 {
     store::SharedState& s = ctx.state;
     const int index = s.CurrentQuestion - 1;
-    if (index < 0 || index >= store::kQuestionSlots || !s.rsSubjects.isOpen())
+    if (index < 0 || index >= paper::kMaxQuestions || !s.rsSubjects.isOpen())
         return false;
     const int position = paper::recordPosition(type, s.held(), s.QuestionIds[index]);
     if (position < 1 || position > s.rsSubjects.recordCount())
@@ -536,32 +537,30 @@ void Frm_Basic::LayoutFillIn(Arrival arrival)
 
 // ---- store routines ------------------------------------------------------------------------
 
-void Frm_Basic::StoreSingleChoice()
+std::optional<quint8> Frm_Basic::shownMask(paper::QuestionType type) const
 {
-    for (int k = 0; k < 4; ++k) {
-        if (OptA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::singleChoiceMask(k);
-            return;
-        }
+    paper::ShownChoice shown;
+    switch (type) {
+    case paper::QuestionType::SingleChoice:
+        shown.checked = m_optAGroup->checkedId();
+        break;
+    case paper::QuestionType::MultipleChoice:
+        for (int k = 0; k < 5; ++k)
+            shown.ticked[k] = ChkA[k]->isChecked();
+        break;
+    case paper::QuestionType::TrueFalse:
+        shown.checked = m_optJAGroup->checkedId();
+        break;
+    case paper::QuestionType::FillIn:
+        break;
     }
+    return paper::shownAnswerMask(type, shown);
 }
 
-void Frm_Basic::StoreMultipleChoice()
+void Frm_Basic::storeShownChoice(paper::QuestionType type)
 {
-    std::array<bool, 5> ticked{};
-    for (int k = 0; k < 5; ++k)
-        ticked[k] = ChkA[k]->isChecked();
-    ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::multipleChoiceMask(ticked);
-}
-
-void Frm_Basic::StoreTrueFalse()
-{
-    for (int k = 0; k < 2; ++k) {
-        if (OptJA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::trueFalseMask(k);
-            return;
-        }
-    }
+    if (const auto mask = shownMask(type))
+        ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = *mask;
 }
 
 void Frm_Basic::StoreFillIn()
@@ -584,13 +583,9 @@ void Frm_Basic::storeCurrent(paper::QuestionType type)
 {
     switch (type) {
     case paper::QuestionType::SingleChoice:
-        StoreSingleChoice();
-        break;
     case paper::QuestionType::MultipleChoice:
-        StoreMultipleChoice();
-        break;
     case paper::QuestionType::TrueFalse:
-        StoreTrueFalse();
+        storeShownChoice(type);
         break;
     case paper::QuestionType::FillIn:
         StoreFillIn();
@@ -663,9 +658,9 @@ void Frm_Basic::onCmdOverClick()
     StoreMark();
     storeCurrent(typeOfCurrent());
     // The answer sheet always starts afresh from the answers saved now.
-    if (ctx.windows.isLoaded(QStringLiteral("Frm_Answer")))
-        ctx.windows.unload(QStringLiteral("Frm_Answer"));
-    ctx.windows.show(QStringLiteral("Frm_Answer"));
+    if (ctx.windows.isLoaded(WindowNames::kAnswer))
+        ctx.windows.unload(WindowNames::kAnswer);
+    ctx.windows.show(WindowNames::kAnswer);
     ctx.windows.hide(formName());
 }
 
@@ -683,32 +678,14 @@ void Frm_Basic::journalShownAnswer()
     store::SharedState& s = ctx.state;
     store::AnswerJournal* journal = s.journal.get();
     const int slot = s.CurrentQuestion - 1;
-    if (!journal || slot < 0 || slot >= store::kQuestionSlots)
+    if (!journal || slot < 0 || slot >= paper::kMaxQuestions)
         return;
     // As the store routines take them: a choice group with nothing selected keeps the answer.
-    int mask = -1;
-    switch (typeOfCurrent()) {
-    case paper::QuestionType::SingleChoice:
-        if (const int k = m_optAGroup->checkedId(); k >= 0)
-            mask = paper::singleChoiceMask(k);
-        break;
-    case paper::QuestionType::MultipleChoice: {
-        std::array<bool, 5> ticked{};
-        for (int k = 0; k < 5; ++k)
-            ticked[k] = ChkA[k]->isChecked();
-        mask = paper::multipleChoiceMask(ticked);
-        break;
-    }
-    case paper::QuestionType::TrueFalse:
-        if (const int k = m_optJAGroup->checkedId(); k >= 0)
-            mask = paper::trueFalseMask(k);
-        break;
-    case paper::QuestionType::FillIn:
+    const paper::QuestionType type = typeOfCurrent();
+    if (type == paper::QuestionType::FillIn)
         journal->setFillAnswer(slot, TCtext->text());
-        break;
-    }
-    if (mask >= 0)
-        journal->setChoice(slot, quint8(mask));
+    else if (const auto mask = shownMask(type))
+        journal->setChoice(slot, *mask);
     journal->setMark(slot, ChkMark->isChecked());
 }
 

@@ -3,6 +3,7 @@
 #include "CandidateTexts.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
@@ -18,7 +19,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
+Frm_mima::Frm_mima(Context& context) : Form(context, WindowNames::kMima)
 {
     Label1 = namedControl<QLabel>(this, "Label1");
     Label2 = namedControl<QLabel>(this, "Label2");
@@ -84,7 +85,7 @@ void Frm_mima::onCommand1Click()
 {
     const QString entry = paper::stripSpaces(Text1->text());
     if (store::PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
-        ctx.windows.show(QStringLiteral("Frm_Exam"));
+        ctx.windows.show(WindowNames::kExam);
         ctx.windows.unload(formName());
         return;
     }
@@ -94,6 +95,6 @@ void Frm_mima::onCommand1Click()
 
 void Frm_mima::onCommand2Click()
 {
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
     ctx.windows.unload(formName());
 }

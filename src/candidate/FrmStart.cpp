@@ -4,6 +4,7 @@
 #include "SecondCopy.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -40,7 +41,7 @@ QIcon emptyIcon()
 
 } // namespace
 
-Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start"))
+Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
 {
     Label2 = namedControl<QLabel>(this, "Label2");
     Label5 = namedControl<QLabel>(this, "Label5");
@@ -132,7 +133,7 @@ void Frm_Start::load()
         ctx.windows.show(formName());
         Text1->setFocus();
     } else {
-        ctx.windows.show(QStringLiteral("Frm_Index"));
+        ctx.windows.show(WindowNames::kIndex);
         ctx.windows.hide(formName());
     }
 }
@@ -170,7 +171,7 @@ void Frm_Start::onCmdStartClick()
         return;
     ctx.state.candidate.StudentNo = Text1->text();
     ctx.state.candidate.StudentName = Text2->text();
-    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.show(WindowNames::kIndex);
     ctx.windows.unload(formName());
 }
 
@@ -235,7 +236,7 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     s.DurationText = duration.text;
     s.sittingToResume = sitting;
     // The proctor still gives the start password.
-    ctx.windows.show(QStringLiteral("Frm_mima"));
+    ctx.windows.show(WindowNames::kMima);
     ctx.windows.unload(formName());
     return true;
 }

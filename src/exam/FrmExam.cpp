@@ -4,6 +4,7 @@
 #include "PaperAssembly.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/Grading.h"
 #include "platform/Clock.h"
@@ -30,7 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
+Frm_Exam::Frm_Exam(Context& context) : Form(context, WindowNames::kExam)
 {
     platform::scaleToScreen(this, ctx.state.settings.scale);
     Label1 = named(new QLabel(this), "Label1");
@@ -164,7 +165,7 @@ void Frm_Exam::takeUpSitting()
     c.SMNo = sitting.typeCounts[1];
     c.SJNo = sitting.typeCounts[2];
     c.STNo = sitting.typeCounts[3];
-    const int count = std::min(int(sitting.questions.size()), store::kQuestionSlots);
+    const int count = std::min(int(sitting.questions.size()), paper::kMaxQuestions);
     for (int i = 0; i < count; ++i) {
         const store::JournalQuestion& q = sitting.questions[i];
         s.QuestionIds[i] = q.questionId;
@@ -194,7 +195,7 @@ void Frm_Exam::beginJournal()
     sitting.paperIndex = s.PaperIndex;
     sitting.paperLabel = ExamResult::paperLabel(s.PaperIndex, c.ZNo);
     sitting.typeCounts = {c.SCNo, c.SMNo, c.SJNo, c.STNo};
-    const int count = std::min(c.totalQuestions(), store::kQuestionSlots);
+    const int count = std::min(c.totalQuestions(), paper::kMaxQuestions);
     for (int i = 0; i < count; ++i) {
         store::JournalQuestion q;
         q.questionId = s.QuestionIds[i];
@@ -242,7 +243,7 @@ void Frm_Exam::onCmdBasicClick()
         if (s.journal)
             s.journal->setCountdownStarted(s.StartTime);
     }
-    ctx.windows.show(QStringLiteral("Frm_Basic"));
+    ctx.windows.show(WindowNames::kBasic);
     ctx.windows.hide(formName());
 }
 

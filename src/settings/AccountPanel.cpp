@@ -6,6 +6,7 @@
 #include "forms/SlotGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"
+#include "store/AccountName.h"
 #include "store/SharedState.h"
 
 #include <QButtonGroup>
@@ -256,7 +257,7 @@ void AccountPanel::onCmdAddUserClick()
     const QString name = TxtName->text();
     switch (m_book.checkNewName(name)) {
     case AccountBook::NameProblem::EmptyOrTooLong:
-        ctx.dialogs.message(QStringLiteral("用户名不得为空或是超过10位！"),
+        ctx.dialogs.message(store::checkAccountName(name).error().message,
                             QStringLiteral("增加用户错误"), Icon::Error, Buttons::Ok);
         return;
     case AccountBook::NameProblem::Exists:

@@ -5,6 +5,7 @@
 #include "forms/NamedControl.h"
 #include "forms/QuestionGridEditor.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 
@@ -122,7 +123,7 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
 
 QuestionGridEditor* FindPanel::editor() const
 {
-    return dynamic_cast<QuestionGridEditor*>(ctx.windows.find(QStringLiteral("Frm_Edit")));
+    return dynamic_cast<QuestionGridEditor*>(ctx.windows.find(WindowNames::kEdit));
 }
 
 void FindPanel::setUp()

@@ -4,6 +4,7 @@
 #include "FindPanel.h"
 #include "PasswordPanel.h"
 #include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
@@ -15,10 +16,10 @@
 #include <QScreen>
 
 namespace {
-const QString kEditor = QStringLiteral("Frm_Edit");
+const QString kEditor = WindowNames::kEdit;
 }
 
-Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_Setting"))
+Frm_Setting::Frm_Setting(Context& context) : Form(context, WindowNames::kSetting)
 {
     SST2 = new AccountPanel(context, this);
     Pic1 = new PasswordPanel(context, this);

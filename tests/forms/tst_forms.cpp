@@ -93,6 +93,25 @@ private slots:
         QVERIFY(f.windows.hasEnded());
     }
 
+    // A misspelt window name is a fault: a debug build stops at the assertion, a release build
+    // logs it and shows or hides nothing.
+    void unknownNameFailsLoudly()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build stops at the assertion for an unknown window name");
+#endif
+        Fixture f;
+        f.add("A");
+        f.windows.show("A");
+        const char* logged = "WindowRegistry: no window is registered as \"a\"";
+        QTest::ignoreMessage(QtCriticalMsg, logged);
+        QCOMPARE(f.windows.show("a"), nullptr);
+        QTest::ignoreMessage(QtCriticalMsg, logged);
+        f.windows.hide("a");
+        QVERIFY(f.windows.find("A")->isVisible());
+        QCOMPARE(f.windows.loadedNames(), QStringList{"A"});
+    }
+
     void windowHiddenByItsOwnLoadStaysHidden()
     {
         Fixture f;

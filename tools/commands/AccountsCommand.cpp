@@ -4,6 +4,7 @@
 #include "BankFile.h"
 #include "ToolIo.h"
 #include "commands/UsageProblem.h"
+#include "store/AccountName.h"
 #include "store/StoreError.h"
 
 #include <QCommandLineParser>
@@ -73,9 +74,9 @@ int AccountsCommand::change(const QString& sub, const QStringList& arguments,
             throw store::StoreError(base::Error::Kind::BadInput,
                                     QStringLiteral("权限“%1”不对，应为 %2。")
                                         .arg(level, Accounts::levels().join(QStringLiteral("、"))));
-        if (account.isEmpty() || account.size() > 10)
-            throw store::StoreError(base::Error::Kind::BadInput,
-                                    QStringLiteral("用户名不得为空或是超过10位！"));
+        // Checked before the password is asked for, so a bad name costs no typing.
+        if (const auto named = store::checkAccountName(account); !named)
+            throw store::StoreError(named.error());
         const QString password = io.readSecret(QStringLiteral("账户“%1”的密码").arg(account));
         Accounts::add(*bank, account, level, password);
         io.out << QStringLiteral("已增加账户“%1”（%2）。\n").arg(account, level);
