@@ -7,6 +7,7 @@
 #include "commands/ConfigCommand.h"
 #include "commands/InitCommand.h"
 #include "commands/QuestionsCommand.h"
+#include "commands/RekeyCommand.h"
 #include "commands/ResultsCommand.h"
 #include "commands/UsageProblem.h"
 #include "orlivane/Version.h"
@@ -29,6 +30,7 @@ const std::vector<std::unique_ptr<Command>>& commands()
         list.push_back(std::make_unique<AccountsCommand>());
         list.push_back(std::make_unique<CheckCommand>());
         list.push_back(std::make_unique<ResultsCommand>());
+        list.push_back(std::make_unique<RekeyCommand>());
         return list;
     }();
     return all;
@@ -53,16 +55,17 @@ QString usage()
         "  config show DIR                    显示试卷设置、试题数和账户\n"
         "  config set DIR 设置项 值           修改一项试卷设置\n"
         "  config start-password DIR          设置考试开始密码\n"
-        "  questions import DIR 文件 [--append|--replace]\n"
+        "  questions import DIR 文件 [--append|--replace] [--sheet 工作表]\n"
         "                                     从 CSV 或 XLSX 文件导入试题\n"
         "  questions export DIR 文件          把全部试题导出为 CSV 或 XLSX 文件\n"
         "  accounts list|add|passwd|remove DIR ...\n"
         "                                     管理员账户\n"
         "  check DIR                          检查题库是否符合考试程序的要求\n"
-        "  results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
+        "  results collect [--results-dir DIR] [--dir DIR] -o 文件.xlsx|文件.csv\n"
         "                                     汇总成绩文件夹中的全部成绩文件\n"
         "  results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
         "                                     列出、保存或移开留下的答题记录\n"
+        "  rekey DIR                          修改题库的数据库密码\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"
@@ -73,8 +76,9 @@ QString usage()
         "\n"
         "  ORLIVANE_RESULTS_DIR     results collect: 成绩文件夹（默认与考试程序相同）\n"
         "\n"
-        "退出状态: 0 成功，1 命令失败（题库没有任何改动），2 用法错误，\n"
-        "          3 成绩已汇总，但有成绩文件无法读取。\n");
+        "退出状态: 0 成功，1 输入有误、命令失败（题库没有任何改动），2 用法错误，\n"
+        "          3 成绩只汇总了一部分（有成绩文件无法读取，或文件夹中没有成绩文件），\n"
+        "          4 无法读取或写入文件（题库没有任何改动）。\n");
 }
 
 QString help(const QString& name)
@@ -122,6 +126,8 @@ int run(const QStringList& arguments, const ToolIo& io)
         return UsageError;
     } catch (const store::StoreError& e) {
         io.err << e.message() << '\n';
+        if (e.kind() == base::Error::Kind::Io)
+            return FileError;
     }
     return Failed;
 }

@@ -12,15 +12,17 @@ struct ToolIo;
 //   orlivane-bank questions import|export DIR FILE ...
 //   orlivane-bank accounts list|add|passwd|remove DIR ...
 //   orlivane-bank check DIR
-//   orlivane-bank results collect [--results-dir DIR] -o FILE
+//   orlivane-bank results collect [--results-dir DIR] [--dir DIR] -o FILE
+//   orlivane-bank rekey DIR
 //   orlivane-bank --help | --version
-// Exit status 0 on success, 1 when the command fails, 2 for a usage error.
+// Exit status 0 on success, 1 when the input is wrong, 2 for a usage error, 3 for a partial
+// collect, 4 when a file cannot be read or written.
 // run() answers --help and --version wherever they stand and hands the rest to the command of
 // that name (one class per command under commands/, each with its own QCommandLineParser).
 namespace BankTool {
 
 // Partial: results collected and written, but some results files could not be read.
-enum Status { Ok = 0, Failed = 1, UsageError = 2, Partial = 3 };
+enum Status { Ok = 0, Failed = 1, UsageError = 2, Partial = 3, FileError = 4 };
 
 // arguments without the program name. Passwords are read from the terminal or standard input.
 int run(const QStringList& arguments, const QProcessEnvironment& environment, QTextStream& out,

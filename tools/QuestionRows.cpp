@@ -1,7 +1,9 @@
 #include "QuestionRows.h"
 
+#include "CellAddress.h"
 #include "paper/AnswerKeys.h"
 #include "paper/PaperSupply.h"
+#include "paper/TextLimits.h"
 
 namespace QuestionRows {
 
@@ -44,30 +46,61 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
     return paper::keyProblem(type, key, options);
 }
 
+namespace {
+
+bool isHeader(const QStringList& cells)
+{
+    return !cells.isEmpty() && cells[0].trimmed() == header()[0];
+}
+
+QStringList trailingBlanksRemoved(QStringList cells)
+{
+    while (!cells.isEmpty() && cells.back().trimmed().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
+// Why a cell's text is too long for a question; empty when it fits.
+QString lengthProblem(const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cells[c].size() > paper::kMaxTextLength)
+            return QStringLiteral("%1 列（%2）有 %3 个字符，最多 %4 个")
+                .arg(CellAddress::columnName(c), header().value(c))
+                .arg(cells[c].size())
+                .arg(paper::kMaxTextLength);
+    }
+    return {};
+}
+
+} // namespace
+
 QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)
 {
+    // Rows above the header (a title, notes) are not questions; without a header every row is.
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (isHeader(trailingBlanksRemoved(rows[i].cells))) {
+            first = i + 1;
+            break;
+        }
+    }
     QList<Question> questions;
-    bool first = true;
-    for (const SheetRow& row : rows) {
-        QStringList cells = row.cells;
-        while (!cells.isEmpty() && cells.back().trimmed().isEmpty())
-            cells.removeLast();
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const SheetRow& row = rows[i];
+        QStringList cells = trailingBlanksRemoved(row.cells);
         if (cells.isEmpty())
             continue;
-        if (first) {
-            first = false;
-            QStringList trimmed;
-            for (const QString& c : cells.mid(0, 4))
-                trimmed << c.trimmed();
-            if (trimmed == header().mid(0, 4))
-                continue;
-        }
         auto fail = [&](const QString& why) { problems.append({row.line, why}); };
         if (cells.size() > header().size()) {
             fail(QStringLiteral("有 %1 列，最多应有 %2 列（%3）")
                      .arg(cells.size())
                      .arg(header().size())
                      .arg(header().join(QLatin1Char(','))));
+            continue;
+        }
+        if (const QString tooLong = lengthProblem(cells); !tooLong.isEmpty()) {
+            fail(tooLong);
             continue;
         }
         while (cells.size() < header().size())

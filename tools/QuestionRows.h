@@ -10,7 +10,7 @@
 // Questions in the columns a teacher keeps them in a spreadsheet: type (单选/多选/判断/填空 or
 // 1-4), section, content, key, options A to E. The key forms are those the program grades
 // against; import writes them in the bank's own form (letters upper case, multiple-choice letters
-// sorted, 正确/错误 and T/F as Y/N).
+// sorted, 正确/对/√/T/TRUE as Y and 错误/错/×/F/FALSE as N).
 namespace QuestionRows {
 
 struct Question
@@ -38,8 +38,9 @@ std::optional<QString> normalKey(int type, const QString& key);
 // What is wrong with a key of a type given its options; empty when nothing.
 QString keyProblem(int type, const QString& key, const QStringList& options);
 
-// Checks every row and converts the good ones. A first row that is the header is skipped, blank
-// rows are ignored; every bad row gives one problem with its line number.
+// Checks every row and converts the good ones. The header row (the first whose first cell is
+// 题型) and every row above it are skipped, blank rows are ignored; every bad row gives one problem
+// with its row number. A cell longer than paper::kMaxTextLength is a problem.
 QList<Question> convert(const SheetRows& rows, QList<Problem>& problems);
 
 // The row of a question as export writes it (type name, section, content, key, A..E).

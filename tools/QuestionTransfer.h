@@ -20,17 +20,20 @@ struct ImportResult
     std::array<int, 4> added{}; // per type
 };
 
-// Reads and checks the whole file first; any bad row throws store::StoreError listing every bad
-// line, and nothing is written. Then writes all questions in one transaction, numbered on after the
-// questions of their type already in the bank (Append) or from 1 (Replace), so every type stays
+// Reads and checks the whole file first (an XLSX file's first visible sheet, or sheetName); any
+// bad row throws store::StoreError listing the bad rows (the first 20 and their number), and
+// nothing is written. Then writes all questions in one transaction, numbered on after the questions
+// of their type already in the bank (Append) or from 1 (Replace), so every type stays
 // numbered 1..count. progress(done, total) is called while writing.
 ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
-                        const std::function<void(int, int)>& progress = {});
+                        const std::function<void(int, int)>& progress = {},
+                        const QString& sheetName = {});
 
 // Writes every question of the bank, in id order, with a header row. Returns the number written.
+// A question whose text an XLSX cell cannot hold is refused by its id before anything is written.
 int exportFile(store::Connection& bank, const QString& path);
 
 // The rows of a question file, read by its extension.
-SheetRows readFile(const QString& path);
+SheetRows readFile(const QString& path, const QString& sheetName = {});
 
 } // namespace QuestionTransfer

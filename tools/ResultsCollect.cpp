@@ -1,9 +1,12 @@
 #include "ResultsCollect.h"
 
 #include "CsvFile.h"
+#include "FileProblem.h"
 #include "XlsxWriter.h"
 #include "store/Connection.h"
 #include "store/ResultsFile.h"
+#include "store/LoadConfiguration.h"
+#include "store/SharedState.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -25,6 +28,41 @@ const QString kResumesColumn = QStringLiteral("续考次数");
 const QString kResumesOfRow = QStringLiteral(
     "(SELECT k.续考次数 FROM 考试记录 k WHERE k.学号 IS 成绩.学号 AND k.姓名 IS 成绩.姓名 AND "
     "k.试卷号 IS 成绩.试卷号 AND k.结束时间 IS 成绩.提交时间 LIMIT 1)");
+const QString kSittingsColumn = QStringLiteral("考试次数");
+
+bool allDigits(const QList<QList<QVariant>>& rows, int column)
+{
+    for (const auto& row : rows) {
+        const QString text = row[column].toString();
+        if (text.isEmpty() || text.size() > 18 ||
+            !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    return true;
+}
+
+// The 10-point bands of a paper's scores: 0-9, 10-19, ... and a last band that closes at the full
+// marks ("90-100" for 100, "80-90" for 90).
+struct Bands
+{
+    int count = 0;
+    int fullMarks = 0;
+
+    int of(double score) const { return std::clamp(int(std::floor(score / 10)), 0, count - 1); }
+    QString label(int band) const
+    {
+        const int upper = band == count - 1 ? fullMarks : band * 10 + 9;
+        return QStringLiteral("%1-%2").arg(band * 10).arg(upper);
+    }
+};
+
+Bands bandsFor(int fullMarks, double highest)
+{
+    Bands b;
+    b.fullMarks = std::max({fullMarks, int(std::ceil(highest)), 1});
+    b.count = (b.fullMarks + 9) / 10;
+    return b;
+}
 
 // A text a spreadsheet program would take for a formula is kept as text.
 QString csvSafe(const QVariant& value)
@@ -79,17 +117,40 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
     }
     const int number = int(c.columns.indexOf(QStringLiteral("学号")));
     const int time = int(c.columns.indexOf(QStringLiteral("提交时间")));
+    const bool numeric = number >= 0 && allDigits(c.rows, number);
     std::stable_sort(c.rows.begin(), c.rows.end(), [&](const auto& a, const auto& b) {
         const QString na = number >= 0 ? a[number].toString() : QString();
         const QString nb = number >= 0 ? b[number].toString() : QString();
-        if (na != nb)
+        if (na != nb) {
+            if (numeric && na.toLongLong() != nb.toLongLong())
+                return na.toLongLong() < nb.toLongLong();
             return na < nb;
+        }
         return time >= 0 && a[time].toString() < b[time].toString();
     });
+    // A re-take is a row of its own; each row says how many sittings its candidate has.
+    if (!c.columns.isEmpty()) {
+        QHash<QString, int> sittings;
+        for (const auto& row : c.rows)
+            ++sittings[number >= 0 ? row[number].toString() : QString()];
+        c.columns << kSittingsColumn;
+        for (auto& row : c.rows)
+            row << sittings.value(number >= 0 ? row[number].toString() : QString());
+    }
     return c;
 }
 
-void write(const Collected& c, const QString& path)
+int fullMarks(const QString& programDir, const QString& dbPassword)
+{
+    store::SharedState s;
+    s.settings.programDir = programDir;
+    s.settings.dbPassword = dbPassword;
+    store::LoadConfiguration(s);
+    const store::PaperConfig& p = s.paperConfig;
+    return p.SCNo * p.SCfs + p.SMNo * p.SMfs + p.SJNo * p.SJfs + p.STNo * p.STfs;
+}
+
+void write(const Collected& c, const QString& path, int fullMarks)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("csv")) {
@@ -103,9 +164,9 @@ void write(const Collected& c, const QString& path)
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(CsvFile::format(rows)) < 0 ||
             !file.commit())
-            throw store::StoreError(
-                base::Error::Kind::Io,
-                QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+            throw store::StoreError(base::Error::Kind::Io,
+                                    QStringLiteral("无法写入文件“%1”：%2。")
+                                        .arg(path, FileProblem::whyNotWritable(path)));
         return;
     }
     if (suffix != QLatin1String("xlsx"))
@@ -115,42 +176,46 @@ void write(const Collected& c, const QString& path)
 
     XlsxWriter book(path);
     book.addSheet(kTable);
-    QList<QVariant> header;
-    for (const QString& column : c.columns)
-        header << column;
-    book.writeRow(0, header);
+    // A header over a column of numbers stands right, as the numbers do.
+    for (int col = 0; col < c.columns.size(); ++col) {
+        const auto type = c.rows.isEmpty() ? QMetaType::QString : c.rows[0][col].typeId();
+        const bool number =
+            type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+        book.writeCell(0, col, c.columns[col],
+                       number ? XlsxWriter::Align::Right : XlsxWriter::Align::Default);
+    }
     for (int r = 0; r < c.rows.size(); ++r)
         book.writeRow(r + 1, c.rows[r]);
+    book.fitColumns();
+    book.printOnePageWide();
 
     // Statistics per paper, over the totals.
     const int paperColumn = int(c.columns.indexOf(QStringLiteral("试卷号")));
     const int totalColumn = int(c.columns.indexOf(QStringLiteral("总分")));
     std::map<QString, QList<double>> byPaper;
-    double lowest = 0;
     double highest = 0;
-    bool any = false;
     for (const auto& row : c.rows) {
         if (totalColumn < 0)
             break;
         const double total = row[totalColumn].toDouble();
         byPaper[paperColumn >= 0 ? row[paperColumn].toString() : QString()] << total;
-        lowest = any ? std::min(lowest, total) : total;
-        highest = any ? std::max(highest, total) : total;
-        any = true;
+        highest = std::max(highest, total);
     }
-    // Bands of ten points from the lowest to the highest result, at least 0-9 to 90-99 and 100.
-    const int firstBand = any ? std::min(0, int(std::floor(lowest / 10))) : 0;
-    const int lastBand = any ? std::max(10, int(std::floor(highest / 10))) : 10;
+    const Bands bands = bandsFor(fullMarks, highest);
     book.addSheet(QStringLiteral("统计"));
     QList<QVariant> statsHeader{QStringLiteral("试卷号"), QStringLiteral("人数"),
                                 QStringLiteral("平均分"), QStringLiteral("最低分"),
                                 QStringLiteral("最高分")};
     const int firstBandColumn = int(statsHeader.size());
-    for (int b = firstBand; b <= lastBand; ++b)
-        statsHeader << QStringLiteral("%1-%2").arg(b * 10).arg(b * 10 + 9);
-    book.writeRow(0, statsHeader);
+    for (int b = 0; b < bands.count; ++b)
+        statsHeader << bands.label(b);
+    // Headers over numbers stand where the numbers stand.
+    book.writeCell(0, 0, statsHeader[0]);
+    for (int col = 1; col < statsHeader.size(); ++col)
+        book.writeCell(0, col, statsHeader[col], XlsxWriter::Align::Right);
     int r = 1;
     QList<int> seriesRows;
+    int largestBand = 0;
     for (const auto& [paper, totals] : byPaper) {
         double sum = 0;
         for (double t : totals)
@@ -159,20 +224,27 @@ void write(const Collected& c, const QString& path)
                             std::round(sum / double(totals.size()) * 100) / 100,
                             *std::min_element(totals.begin(), totals.end()),
                             *std::max_element(totals.begin(), totals.end())};
-        for (int b = firstBand; b <= lastBand; ++b) {
-            int n = 0;
-            for (double t : totals)
-                n += int(std::floor(t / 10)) == b ? 1 : 0;
+        QList<int> counts(bands.count, 0);
+        for (double t : totals)
+            ++counts[bands.of(t)];
+        for (int n : counts) {
             row << n;
+            largestBand = std::max(largestBand, n);
         }
         book.writeRow(r, row);
         seriesRows << r;
         ++r;
     }
-    book.setColumnWidth(0, 0, 12);
+    book.fitColumns();
+    book.printOnePageWide();
+    book.writeCell(r + 1, 0,
+                   QStringLiteral("人数按成绩条数计：重考的考生每考一次计一次（见“成绩”表的"
+                                  "“考试次数”列）。"));
     if (!seriesRows.isEmpty())
-        book.addColumnChart(r + 1, 0, QStringLiteral("各分数段人数"), 0, seriesRows,
-                            firstBandColumn, firstBandColumn + lastBand - firstBand);
+        book.addColumnChart(r + 3, 0,
+                            {QStringLiteral("各分数段人数"), QStringLiteral("分数段"),
+                             QStringLiteral("人数"), double(largestBand)},
+                            0, seriesRows, firstBandColumn, firstBandColumn + bands.count - 1);
     book.save();
 }
 

@@ -26,10 +26,19 @@ std::optional<QString> normalKey(int type, const QString& key)
         return u;
     }
     case 3: {
+        // A spreadsheet's TRUE/FALSE and the marks teachers write for right and wrong.
+        static const QStringList yes{QStringLiteral("Y"),    QStringLiteral("T"),
+                                     QStringLiteral("TRUE"), QStringLiteral("正确"),
+                                     QStringLiteral("对"),   QStringLiteral("√"),
+                                     QStringLiteral("✓"),    QStringLiteral("✔")};
+        static const QStringList no{QStringLiteral("N"),     QStringLiteral("F"),
+                                    QStringLiteral("FALSE"), QStringLiteral("错误"),
+                                    QStringLiteral("错"),    QStringLiteral("×"),
+                                    QStringLiteral("✗"),     QStringLiteral("✘")};
         const QString u = k.toUpper();
-        if (u == QLatin1String("Y") || u == QLatin1String("T") || k == QStringLiteral("正确"))
+        if (yes.contains(u))
             return QStringLiteral("Y");
-        if (u == QLatin1String("N") || u == QLatin1String("F") || k == QStringLiteral("错误"))
+        if (no.contains(u))
             return QStringLiteral("N");
         return std::nullopt;
     }
@@ -53,7 +62,9 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
             return QStringLiteral("多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“%1”")
                 .arg(key);
         case 3:
-            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、T 或 F，现为“%1”").arg(key);
+            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 "
+                                  "FALSE，现为“%1”")
+                .arg(key);
         default:
             return QStringLiteral("填空题的答案为空");
         }

@@ -1,6 +1,7 @@
 #include "AdminFixture.h"
 #include "BankTool.h"
 #include "CandidateFixture.h"
+#include "CsvFile.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
 #include "store/AnswerJournal.h"
@@ -11,6 +12,7 @@
 #include "store/ResultRow.h"
 #include "store/ResultsFile.h"
 #include "store/SittingLock.h"
+#include "store/StoreError.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -259,7 +261,8 @@ private slots:
         QCOMPARE(o.err, QStringLiteral("试题文件“%1”中有 8 行不对，没有导入任何试题：\n").arg(csv) +
                             "第 2 行：单选题的答案应为 A、B、C、D 中的一个字母，现为“E”\n"
                             "第 3 行：多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“AAB”\n"
-                            "第 5 行：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                            "第 5 行：判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE "
+                            "或 FALSE，现为“是”\n"
                             "第 6 行：题目为空\n"
                             "第 7 行：填空题的答案为空\n"
                             "第 8 行：题型“5”不对，应为 单选、多选、判断、填空 或 1 到 4\n"
@@ -461,7 +464,8 @@ private slots:
         QCOMPARE(o.status, 1);
         QCOMPARE(o.out,
                  QStringLiteral("题号 20001：答案“BA”应写作“AB”\n"
-                                "题号 30001：判断题的答案应为 Y、N、正确、错误、T 或 F，现为“是”\n"
+                                "题号 30001：判断题的答案应为 "
+                                "Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 FALSE，现为“是”\n"
                                 "题号 40001：题目为空\n"
                                 "题号 10003：单选题共 2 道，题号应在 10001 到 10002 之间\n"
                                 "题号 10002：缺少这道题，单选题的题号不连续\n"
@@ -523,11 +527,11 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(f.readAll()),
                      QString("\uFEFF学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
-                             "IP地址,文件,续考次数\r\n"
+                             "IP地址,文件,续考次数,考试次数\r\n"
                              "001,'=张三,42,21,0,0,21,第1套试卷,2026/06/01 "
-                             "10:05:00,10.0.0.1,001=张三.mdb,2\r\n"
+                             "10:05:00,10.0.0.1,001=张三.mdb,2,1\r\n"
                              "002,李四,85,42,0,0,43,第1套试卷,2026/06/01 "
-                             "10:00:00,10.0.0.1,002李四.mdb,\r\n"));
+                             "10:00:00,10.0.0.1,002李四.mdb,,1\r\n"));
             return;
         }
         QProcess unzip;
@@ -548,12 +552,121 @@ private slots:
         QCOMPARE(rows[2].cells.value(10), QString("002李四.mdb"));
         QCOMPARE(rows[1].cells.value(11), QString("2"));
         const SheetRows stats = XlsxReader::readSheet(output, 1);
-        QCOMPARE(stats.size(), 2);
-        QCOMPARE(stats[0].cells, QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9",
-                                              "10-19", "20-29", "30-39", "40-49", "50-59", "60-69",
-                                              "70-79", "80-89", "90-99", "100-109"}));
+        // Without the bank the bands end at the highest score.
+        QCOMPARE(stats.size(), 3);
+        QCOMPARE(stats[0].cells,
+                 QStringList({"试卷号", "人数", "平均分", "最低分", "最高分", "0-9", "10-19",
+                              "20-29", "30-39", "40-49", "50-59", "60-69", "70-79", "80-85"}));
         QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "2", "63.5", "42", "85", "0", "0", "0",
-                                              "0", "1", "0", "0", "0", "1", "0", "0"}));
+                                              "0", "1", "0", "0", "0", "1"}));
+        QVERIFY(stats[2].cells.value(0).contains("重考"));
+    }
+
+    // The room sheet: candidate numbers sorted as numbers, re-takes counted and said so, bands up
+    // to the paper's full marks, a chart with titled axes and whole-number steps; an empty folder
+    // gives no sheet.
+    void roomSheetReadsAtAGlance()
+    {
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.filePath("考试结果");
+        auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
+            store::ResultRow row{no, name, total, 0, 0, 0, total, "第1套试卷", at, "10.0.0.1"};
+            QVERIFY(store::RecordResult(row, settings));
+        };
+        record("2024020", "赵六", 60, "2026/06/01 10:00:00");
+        record("999", "钱七", 80, "2026/06/01 10:01:00");
+        record("2024020", "赵六", 90, "2026/06/02 10:00:00");
+        record("10", "孙八", 45, "2026/06/01 10:02:00");
+
+        const QString bankDir = m_dir.filePath("room-bank");
+        QDir().mkpath(bankDir);
+        BankBuilder b;
+        b.paper.SCNo = 2, b.paper.SCfs = 20, b.paper.SMNo = 1, b.paper.SMfs = 20;
+        b.paper.SJNo = 1, b.paper.SJfs = 10, b.paper.STNo = 1, b.paper.STfs = 10;
+        b.questions(1, 2).questions(2, 1).questions(3, 1).questions(4, 1);
+        b.build(bankDir);
+
+        const QString csv = dir.filePath("room.csv");
+        Outcome o =
+            runTool({"results", "collect", "--results-dir", settings.resultsDir, "-o", csv});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        const SheetRows rows = CsvFile::read(csv);
+        QStringList numbers;
+        QStringList sittings;
+        for (const SheetRow& r : rows.mid(1)) {
+            numbers << r.cells.value(0);
+            sittings << r.cells.last();
+        }
+        QCOMPARE(numbers, QStringList({"10", "999", "2024020", "2024020"}));
+        QCOMPARE(rows[0].cells.last(), QString("考试次数"));
+        QCOMPARE(sittings, QStringList({"1", "1", "2", "2"}));
+
+        const QString xlsx = dir.filePath("room.xlsx");
+        o = runTool({"results", "collect", "--results-dir", settings.resultsDir, "--dir", bankDir,
+                     "-o", xlsx});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        const SheetRows stats = XlsxReader::readSheet(xlsx, 1);
+        QCOMPARE(stats[0].cells.mid(5), QStringList({"0-9", "10-19", "20-29", "30-39", "40-49",
+                                                     "50-59", "60-69", "70-79", "80-90"}));
+        QCOMPARE(stats[1].cells, QStringList({"第1套试卷", "4", "68.75", "45", "90", "0", "0", "0",
+                                              "0", "1", "0", "1", "0", "2"}));
+        QVERIFY(stats.last().cells.value(0).contains("重考的考生每考一次计一次"));
+        auto part = [&](const char* name) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", xlsx, name});
+            unzip.waitForFinished(30000);
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString chart = part("xl/charts/chart1.xml");
+        QVERIFY2(chart.contains("分数段") && chart.contains("人数"), qPrintable(chart));
+        QVERIFY2(chart.contains("<c:majorUnit val=\"1\"/>"), qPrintable(chart));
+        for (const char* sheet : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+            QVERIFY2(part(sheet).contains("<cols>"), sheet);
+
+        const QString empty = dir.filePath("空");
+        QDir().mkpath(empty);
+        const QString none = dir.filePath("none.xlsx");
+        o = runTool({"results", "collect", "--results-dir", empty, "-o", none});
+        QCOMPARE(o.status, 3);
+        QVERIFY2(o.err.contains("没有成绩文件"), qPrintable(o.err));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    // The school's own database password: the bank opens with it and no longer with the public
+    // default; the questions stay; nothing is left beside the bank. A refused change leaves the
+    // bank byte-identical.
+    void rekeyChangesTheDatabasePassword()
+    {
+        const QString dir = bank("rekey");
+        const QString path = store::BankSchema::filePath(dir);
+        const QStringList questions = bankQuestions(dir);
+        auto bytes = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        Outcome o = runTool({"rekey", dir}, {QString()});
+        QCOMPARE(o.status, 1);
+        QCOMPARE(o.err, QString("新的数据库密码不能为空。\n"));
+        QVERIFY(bytes() == before);
+
+        const QString password = QStringLiteral("学校'; DROP TABLE subjects; --");
+        o = runTool({"rekey", dir}, {password});
+        QVERIFY2(o.status == 0, qPrintable(o.err));
+        QVERIFY(o.out.contains("ORLIVANE_DB_PASSWORD"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::Connection(path, store::Settings::defaultDbPassword()));
+        store::Connection c(path, password);
+        QCOMPARE(c.scalar("SELECT count(*) FROM subjects").toInt(), questions.size());
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"vexa.mdb"}));
+
+        // The old password no longer opens it: refused, unchanged.
+        const QByteArray rekeyed = bytes();
+        o = runTool({"rekey", dir}, {QStringLiteral("x")});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("数据库密码不对"), qPrintable(o.err));
+        QVERIFY(bytes() == rekeyed);
     }
 
     // The proctor's view of the journals left in a results folder: listed with their state,

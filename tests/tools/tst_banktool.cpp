@@ -266,7 +266,7 @@ private slots:
             << QStringList{"config", "show", "@bank", "--force"} << none << 2 << ""
             << "未知选项“--force”";
         QTest::newRow("config show, no bank")
-            << QStringList{"config", "show", "@bank/none"} << none << 1 << ""
+            << QStringList{"config", "show", "@bank/none"} << none << 4 << ""
             << "找不到数据库文件";
         QTest::newRow("config show, wrong password")
             << QStringList{"config", "show", "@bank"} << "718265" << 1 << ""

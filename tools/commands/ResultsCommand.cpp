@@ -16,12 +16,16 @@ QString ResultsCommand::name() const
 QString ResultsCommand::help() const
 {
     return QStringLiteral(
-               "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
-               "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
-               "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
-               "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
-               "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
-               "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
+        "用法: orlivane-bank results collect [--results-dir DIR] [--dir DIR]\n"
+        "                                    -o 文件.xlsx|文件.csv\n"
+        "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
+        "  成绩表的各列加文件名和考试次数（重考的考生每次一行），按学号（全为数字时按\n"
+        "  数值）、提交时间排序。XLSX 另有“统计”工作表（每套试卷的人数、平均分、最低分、\n"
+        "  最高分和各 10 分段人数）及分数段柱形图；分数段到满分为止: 满分取自 --dir\n"
+        "  题库的试卷设置，没有 --dir 时取最高分。续考次数取自成绩文件的考试记录。\n"
+        "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
+        "  成绩文件时不写出汇总，退出状态也为 3。\n"
+        "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
            JournalsCommand().help();
 }
 
@@ -36,8 +40,9 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
     const QCommandLineOption resultsDir(QStringLiteral("results-dir"), QString(),
                                         QStringLiteral("DIR"));
     const QCommandLineOption outputFile(QStringLiteral("o"), QString(), QStringLiteral("文件"));
+    const QCommandLineOption bankDir(QStringLiteral("dir"), QString(), QStringLiteral("DIR"));
     QCommandLineParser parser;
-    const QStringList rest = parse(parser, {resultsDir, outputFile}, arguments.mid(1),
+    const QStringList rest = parse(parser, {resultsDir, outputFile, bankDir}, arguments.mid(1),
                                    QStringLiteral("%1 后面需要参数。"));
     if (!rest.isEmpty())
         throw UsageProblem{QStringLiteral("results collect 不接受参数“%1”。").arg(rest[0])};
@@ -49,6 +54,11 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
         dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
                                    store::Settings::defaultResultsDir());
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
+    if (collected.files == 0) {
+        io.err
+            << QStringLiteral("成绩文件夹“%1”中没有成绩文件（*.mdb），没有写出汇总。\n").arg(dir);
+        return BankTool::Partial;
+    }
     for (const auto& f : collected.failures)
         io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
     if (collected.journals > 0)
@@ -57,7 +67,10 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
                       "这些考试的成绩不在汇总中。请用 orlivane-bank results journals "
                       "查看。\n")
                       .arg(collected.journals);
-    ResultsCollect::write(collected, output);
+    ResultsCollect::write(collected, output,
+                          parser.isSet(bankDir) ? ResultsCollect::fullMarks(parser.value(bankDir),
+                                                                            io.databasePassword())
+                                                : 0);
     io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取")
                   .arg(collected.files)
                   .arg(collected.rows.size())
