@@ -567,9 +567,7 @@ private slots:
         first.reset();
 
         Program again(journalBank(), folder);
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.login();
+        again.login(Answer::Yes); // continue the sitting
         QVERIFY(again.h.dialogs.boxes.last().text.contains(QStringLiteral("已经答了 2 题")));
         again.startPassword();
         again.key("Frm_Exam", "CmdBasic", Qt::Key_Return);
@@ -621,9 +619,7 @@ private slots:
         first.reset();
 
         Program third(journalBank(), folder);
-        third.h.dialogs.queueAnswer(Answer::Yes);
-        third.h.dialogs.queueAnswer(Answer::Yes);
-        third.login();
+        third.login(Answer::Yes); // continue the sitting
         QCOMPARE(third.h.dialogs.boxes.last().title, QStringLiteral("继续考试"));
         QDir(folder).removeRecursively();
     }
@@ -665,9 +661,7 @@ private slots:
 
         Program again(journalBank(), folder);
         again.h.clock.set(start.addSecs(minutesSinceStart * 60));
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.h.dialogs.queueAnswer(Answer::Yes);
-        again.login();
+        again.login(Answer::Yes); // continue the sitting
         again.startPassword();
         invokeSlot(again.h.windows.find("Frm_Exam"), "onTmr1Tick");
         QCOMPARE(again.h.windows.find("Frm_Exam")->windowTitle(), caption);
