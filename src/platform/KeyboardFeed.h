@@ -17,6 +17,10 @@ namespace platform {
 //   key KEYS     one key combination in Qt's portable text form: Return, Escape, Space, Tab,
 //                Alt+N, Down, ...
 //   wait MS      a pause of MS milliseconds
+//   action NAME [CONTROL]   the accessibility action NAME (Toggle, Press, SetFocus) on the
+//                control of that object name, or on the focused one, as a screen reader does it
+//   settext CONTROL TEXT    the whole text of an edit box replaced through its accessibility
+//                interface
 // Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.
 class KeyboardFeed : public QObject
 {

@@ -8,7 +8,7 @@ Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, I
     boxes.append({text, titleOrDefault(title), icon, buttons, false, false});
     if (!answers.isEmpty())
         return answers.dequeue();
-    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    return asksYesNo(buttons) ? Answer::Yes : Answer::Ok;
 }
 
 std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const QString& title,
