@@ -2,101 +2,13 @@
 // killed with SIGKILL in the middle of an exam, started again, resumes the sitting and ends it:
 // the results file must hold exactly the row of the answers given before and after the kill.
 #include "BankBuilder.h"
-#include "store/AnswerJournal.h"
-#include "store/Connection.h"
+#include "ProgramRun.h"
 #include "store/ResultsFile.h"
-#include "store/StoreError.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-const QString kPassword = QStringLiteral("718264");
-const QString kNumber = QStringLiteral("20260001");
-const QString kName = QStringLiteral("学生甲");
-
-// One run of the program, fed keystrokes line by line.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString& programDir, const QString& resultsDir, const QString& tempDir)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TMPDIR"), tempDir); // a lock of its own for the single copy
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("ORLIVANE_DB_PASSWORD"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orlivane")),
-            {QStringLiteral("--dir"), programDir, QStringLiteral("--results-dir"), resultsDir,
-             QStringLiteral("--keys-from-stdin")});
-    }
-    ~ProgramRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool started() { return m_process.waitForStarted(10000); }
-    void keys(const QStringList& lines) { m_process.write((lines.join('\n') + '\n').toUtf8()); }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    // SIGKILL: no handler runs, nothing is closed or flushed by the program.
-    void killHard()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    bool ended(int ms) { return m_process.waitForFinished(ms); }
-    int exitCode() const { return m_process.exitCode(); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-
-private:
-    QProcess m_process;
-};
-
-// The journal as the disk holds it now, or nothing while it cannot be read.
-std::optional<store::JournalState> journalNow(const QString& path)
-{
-    if (!QFile::exists(path))
-        return std::nullopt;
-    try {
-        return store::AnswerJournal::read(path, kPassword);
-    } catch (const store::StoreError&) {
-        return std::nullopt;
-    }
-}
-
-QList<QStringList> resultRows(const QString& path)
-{
-    QList<QStringList> rows;
-    store::Connection db(path, kPassword);
-    store::Statement st(db,
-                        QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
-                                       "试卷号 FROM 成绩 ORDER BY rowid"));
-    while (st.step()) {
-        QStringList row;
-        for (int c = 0; c < 8; ++c)
-            row << st.column(c).toString();
-        rows << row;
-    }
-    return rows;
-}
-
-const QStringList kLogin = {
-    QStringLiteral("type ") + kNumber, QStringLiteral("key Tab"), QStringLiteral("type ") + kName,
-    QStringLiteral("key Return"), // 登录
-    QStringLiteral("key Return"), // 是: the number and name are right
-    QStringLiteral("wait 300"),
-};
-
-} // namespace
+using namespace e2e;
 
 class TestCrashResume : public QObject
 {
@@ -131,46 +43,26 @@ private slots:
             ProgramRun run(programDir, resultsDir, tempDir);
             QVERIFY(run.started());
             run.keys(kLogin);
+            run.keys(kStartRandomExam);
             run.keys({
-                "key Down",
-                "key Down",
-                "key Down", // 随机组卷
-                "key Return",
-                "key Return",
-                "wait 300",
-                "type kaishi",
-                "key Return",
-                "wait 300", // start password
-                "key Return",
-                "wait 300", // 进入考试
-                // Question 1 (single choice): B, marked. The question text takes the focus first;
-                // arrow keys in an option group select the next option once one is selected.
-                "key Tab",
-                "key Tab",
-                "key Space",
+                // Question 1 (single choice): the window opens with the focus on option A;
+                // the letter B chooses B, an arrow key chooses as it moves (A, then B again).
+                "key B",
                 "key Up",
                 "key Down",
                 "key Alt+M",
-                // Question 2 (single choice): A, wrong. From 下一题 the tab order runs through
-                // 查看, the question text and the mark box into the options.
+                // Question 2 (single choice): A, wrong; the letter works wherever the focus is
+                // but in a text box (here on 下一题).
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Space",
-                "key Up",
-                "key Up",
-                // Question 3 (multiple choice): A and C ticked, the question not yet left.
+                "key D",
+                "key 1",
+                // Question 3 (multiple choice): A and C ticked, B ticked and unticked again, the
+                // question not yet left.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Space",
-                "key Tab",
-                "key Tab",
-                "key Space",
+                "key A",
+                "key B",
+                "key C",
+                "key B",
             });
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
@@ -204,14 +96,10 @@ private slots:
                 "wait 300", // the proctor's start password again
                 "key Return",
                 "wait 300", // 继续考试
-                // Back on question 3 with A and C ticked: on to question 4, 错误.
+                // Back on question 3 with A and C ticked: on to question 4, 错误 by Y and the
+                // arrow to the next choice.
                 "key Alt+N",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Tab",
-                "key Space",
-                "key Left",
+                "key Y",
                 "key Right",
                 // Question 5 (fill-in): typed.
                 "key Alt+N",
@@ -237,10 +125,10 @@ private slots:
             QCOMPARE(resumed->questions[2].choiceMask, quint8(5));
             QCOMPARE(resumed->questions[3].choiceMask, quint8(2));
             run.keys({
-                "key Tab", "key Tab", "key Tab", "key Space", "wait 300", // 查看
-                "key Tab", "key Space", "wait 300",                       // 退出
-                "key Tab", "key Space", "wait 300",                       // 结束考试
-                "key Return",                                             // 是
+                "key Alt+K", "wait 300",            // 查看
+                "key Tab", "key Space", "wait 300", // 退出
+                "key Tab", "key Space", "wait 300", // 结束考试
+                "key Alt+Y",                        // 是; 否 is the default
             });
             QVERIFY(run.ended(30000));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);
