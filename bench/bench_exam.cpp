@@ -33,8 +33,8 @@ void BM_RandomPaper(benchmark::State& st)
     quint64 seed = 1;
     for (auto _ : st) {
         s.rsSubjects.moveFirst();
-        if (auto error = AssemblePaper(s, seed++))
-            st.SkipWithError(error->toUtf8().constData());
+        if (const auto assembled = AssemblePaper(s, seed++); !assembled)
+            st.SkipWithError(assembled.error().message.toUtf8().constData());
         benchmark::DoNotOptimize(s.QuestionIds[0]);
     }
 }
@@ -101,8 +101,8 @@ void BM_RecordResult(benchmark::State& st)
         st.PauseTiming();
         QFile::remove(path);
         st.ResumeTiming();
-        if (auto error = store::RecordResult(row, settings))
-            st.SkipWithError(error->toUtf8().constData());
+        if (const auto recorded = store::RecordResult(row, settings); !recorded)
+            st.SkipWithError(recorded.error().message.toUtf8().constData());
     }
 }
 BENCHMARK(BM_RecordResult)->Unit(benchmark::kMillisecond);

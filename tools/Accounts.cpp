@@ -1,8 +1,9 @@
 #include "Accounts.h"
 
-#include "ToolError.h"
+#include "store/AccountName.h"
 #include "store/Connection.h"
 #include "store/PasswordHash.h"
+#include "store/StoreError.h"
 
 namespace Accounts {
 
@@ -25,7 +26,8 @@ int require(store::Connection& bank, const QString& name)
 {
     const auto id = useridOf(bank, name);
     if (!id)
-        throw ToolError(QStringLiteral("没有名为“%1”的账户。").arg(name));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("没有名为“%1”的账户。").arg(name));
     return *id;
 }
 
@@ -51,14 +53,15 @@ QList<Account> list(store::Connection& bank)
 void add(store::Connection& bank, const QString& name, const QString& level,
          const QString& password)
 {
-    if (name.isEmpty() || name.size() > 10)
-        throw ToolError(QStringLiteral("用户名不得为空或是超过10位！"));
+    if (const auto named = store::checkAccountName(name); !named)
+        throw store::StoreError(named.error());
     if (!levels().contains(level))
-        throw ToolError(QStringLiteral("权限“%1”不对，应为 %2。")
-                            .arg(level, levels().join(QStringLiteral("、"))));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("权限“%1”不对，应为 %2。")
+                                    .arg(level, levels().join(QStringLiteral("、"))));
     store::Transaction transaction(bank);
     if (useridOf(bank, name))
-        throw ToolError(QStringLiteral("已经存在此用户"));
+        throw store::StoreError(base::Error::Kind::BadInput, QStringLiteral("已经存在此用户"));
     const int count = bank.scalar(QStringLiteral("SELECT count(*) FROM UserEdit")).toInt();
     bank.execute(QStringLiteral("INSERT INTO UserEdit(userid,UserName,userpassword,Faculty) "
                                 "VALUES(?1,?2,?3,?4)"),
@@ -78,7 +81,8 @@ void setPassword(store::Connection& bank, const QString& name, const QString& pa
 void remove(store::Connection& bank, const QString& name)
 {
     if (name == kGuest)
-        throw ToolError(QStringLiteral("默认用户为Guest，不能删除，只能修改其密码！"));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("默认用户为Guest，不能删除，只能修改其密码！"));
     store::Transaction transaction(bank);
     const int id = require(bank, name);
     bank.execute(QStringLiteral("DELETE FROM UserEdit WHERE userid=?1"), {id});

@@ -24,7 +24,7 @@ struct Account
 const QStringList& levels(); // 一般用户, 操作员, 管理员
 
 QList<Account> list(store::Connection& bank);
-// Throws ToolError with the program's words for a bad or existing name or an unknown level.
+// Throws store::StoreError with the program's words for a bad or existing name or an unknown level.
 void add(store::Connection& bank, const QString& name, const QString& level,
          const QString& password);
 void setPassword(store::Connection& bank, const QString& name, const QString& password);

@@ -67,7 +67,7 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
             present.insert(sequence);
             if (sequence < 1 || sequence > count)
                 out << QStringLiteral("题号 %1：%2共 %3 道，题号应在 %4 到 %5 之间")
-                           .arg(id, paper::typeTitle(type))
+                           .arg(id, paper::typeTitle(paper::typeAt(type - 1)))
                            .arg(count)
                            .arg(paper::questionIdText(type, 1),
                                 paper::questionIdText(type, qMax(count, 1)));
@@ -75,7 +75,8 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
         for (int s = 1; s <= count; ++s) {
             if (!present.contains(s))
                 out << QStringLiteral("题号 %1：缺少这道题，%2的题号不连续")
-                           .arg(paper::questionIdText(type, s), paper::typeTitle(type));
+                           .arg(paper::questionIdText(type, s),
+                                paper::typeTitle(paper::typeAt(type - 1)));
         }
     }
 }

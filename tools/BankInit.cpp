@@ -2,9 +2,9 @@
 
 #include "QuestionFile.h"
 #include "RandomPassword.h"
-#include "ToolError.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,20 +39,26 @@ QList<store::BankWriter::Question> BankInit::sampleQuestions()
 BankInit::Result BankInit::create(const Options& o)
 {
     if (o.dbPassword.isEmpty())
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("数据库密码为空：题库文件必须加密，请设置 ORLIVANE_DB_PASSWORD "
                            "或不设置它而使用默认密码。"));
     Result r;
     r.path = QFileInfo(store::BankSchema::filePath(o.dir)).absoluteFilePath();
     const QFileInfo target(r.path);
     if (target.exists() && !o.force)
-        throw ToolError(QStringLiteral("题库文件“%1”已经存在，没有做任何改动。要用新题库替换它，"
-                                       "请加上 --force。")
-                            .arg(r.path));
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
+            QStringLiteral("题库文件“%1”已经存在，没有做任何改动。要用新题库替换它，"
+                           "请加上 --force。")
+                .arg(r.path));
     if (target.isDir())
-        throw ToolError(QStringLiteral("“%1”是一个文件夹，不能用题库文件替换它。").arg(r.path));
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
+            QStringLiteral("“%1”是一个文件夹，不能用题库文件替换它。").arg(r.path));
     if (!QDir().mkpath(o.dir))
-        throw ToolError(QStringLiteral("无法创建文件夹“%1”。").arg(o.dir));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法创建文件夹“%1”。").arg(o.dir));
 
     r.paper = defaultPaper();
     r.adminGenerated = o.adminPassword.isEmpty();
@@ -64,7 +70,8 @@ BankInit::Result BankInit::create(const Options& o)
     QTemporaryFile temp(
         QDir(o.dir).filePath(store::BankSchema::fileName() + QStringLiteral(".XXXXXX")));
     if (!temp.open())
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::Io,
             QStringLiteral("无法在文件夹“%1”中创建文件：%2").arg(o.dir, temp.errorString()));
     temp.close();
     {
@@ -85,8 +92,9 @@ BankInit::Result BankInit::create(const Options& o)
     std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
                             std::filesystem::path(r.path.toStdU16String()), error);
     if (error)
-        throw ToolError(QStringLiteral("无法把新题库保存为“%1”：%2")
-                            .arg(r.path, QString::fromLocal8Bit(error.message().c_str())));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法把新题库保存为“%1”：%2")
+                                    .arg(r.path, QString::fromLocal8Bit(error.message().c_str())));
     QFile::setPermissions(r.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser |
                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);

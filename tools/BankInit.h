@@ -41,6 +41,6 @@ public:
     // The sample course bank built into the tool.
     static QList<store::BankWriter::Question> sampleQuestions();
 
-    // Throws ToolError (or StoreError from the database layer) with a message for the user.
+    // Throws store::StoreError with a message for the user.
     static Result create(const Options& options);
 };

@@ -1,345 +1,45 @@
 #include "BankTool.h"
 
-#include "Accounts.h"
-#include "BankCheck.h"
-#include "BankFile.h"
-#include "BankInit.h"
-#include "BankReport.h"
-#include "ConfigEditor.h"
-#include "QuestionTransfer.h"
-#include "ResultsCollect.h"
 #include "SecretInput.h"
-#include "ToolError.h"
 #include "ToolIo.h"
-#include "store/SharedState.h"
+#include "commands/AccountsCommand.h"
+#include "commands/CheckCommand.h"
+#include "commands/ConfigCommand.h"
+#include "commands/InitCommand.h"
+#include "commands/QuestionsCommand.h"
+#include "commands/ResultsCommand.h"
+#include "commands/UsageProblem.h"
+#include "orlivane/Version.h"
 #include "store/StoreError.h"
 
-QString ToolIo::databasePassword() const
-{
-    const QString variable = QStringLiteral("ORLIVANE_DB_PASSWORD");
-    return environment.contains(variable) ? environment.value(variable)
-                                          : store::Settings::defaultDbPassword();
-}
+#include <memory>
+#include <vector>
 
 namespace BankTool {
 
 namespace {
 
-const QString kDbPasswordVar = QStringLiteral("ORLIVANE_DB_PASSWORD");
-const QString kAdminPasswordVar = QStringLiteral("ORLIVANE_ADMIN_PASSWORD");
-const QString kStartPasswordVar = QStringLiteral("ORLIVANE_START_PASSWORD");
-
-struct UsageProblem
+const std::vector<std::unique_ptr<Command>>& commands()
 {
-    QString message;
-};
-
-QString databasePassword(const QProcessEnvironment& env)
-{
-    return env.contains(kDbPasswordVar) ? env.value(kDbPasswordVar)
-                                        : store::Settings::defaultDbPassword();
+    static const std::vector<std::unique_ptr<Command>> all = [] {
+        std::vector<std::unique_ptr<Command>> list;
+        list.push_back(std::make_unique<InitCommand>());
+        list.push_back(std::make_unique<ConfigCommand>());
+        list.push_back(std::make_unique<QuestionsCommand>());
+        list.push_back(std::make_unique<AccountsCommand>());
+        list.push_back(std::make_unique<CheckCommand>());
+        list.push_back(std::make_unique<ResultsCommand>());
+        return list;
+    }();
+    return all;
 }
 
-// Splits the arguments after the command into folder arguments and the allowed flags; anything
-// else is a usage problem.
-QStringList positionals(const QStringList& args, const QStringList& allowedFlags,
-                        QStringList* flags)
+const Command* command(const QString& name)
 {
-    QStringList result;
-    for (const QString& a : args) {
-        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            if (!allowedFlags.contains(a))
-                throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(a)};
-            *flags << a;
-        } else {
-            result << a;
-        }
-    }
-    return result;
-}
-
-QString oneFolder(const QStringList& folders, const QString& command)
-{
-    if (folders.isEmpty())
-        throw UsageProblem{QStringLiteral("%1 需要一个文件夹参数。").arg(command)};
-    if (folders.size() > 1)
-        throw UsageProblem{
-            QStringLiteral("%1 只接受一个文件夹参数，多出了“%2”。").arg(command, folders[1])};
-    if (folders[0].isEmpty())
-        throw UsageProblem{QStringLiteral("%1 的文件夹参数为空。").arg(command)};
-    return folders[0];
-}
-
-QString paperSummary(const store::PaperConfig& p)
-{
-    return QStringLiteral("试卷设置: %1，%2，固定试卷 %3 套；每卷单选题 %4 题（每题 %5 分）、"
-                          "多选题 %6 题（每题 %7 分）、判断题 %8 题（每题 %9 分）、")
-               .arg(p.Biaoti, p.LxKs ? QStringLiteral("考试模式") : QStringLiteral("练习模式"))
-               .arg(p.ZNo)
-               .arg(p.SCNo)
-               .arg(p.SCfs)
-               .arg(p.SMNo)
-               .arg(p.SMfs)
-               .arg(p.SJNo)
-               .arg(p.SJfs) +
-           QStringLiteral("填空题 %1 题（每题 %2 分）；考试时间 %3 分钟，%4\n")
-               .arg(p.STNo)
-               .arg(p.STfs)
-               .arg(p.JSsj)
-               .arg(p.ZFjs ? QStringLiteral("显示已用时间") : QStringLiteral("显示剩余时间"));
-}
-
-QString passwordLine(const QString& what, const QString& password, bool generated,
-                     const QString& variable)
-{
-    if (generated)
-        return QStringLiteral("%1（随机生成，只显示这一次，请记下）: %2\n").arg(what, password);
-    return QStringLiteral("%1: 取自环境变量 %2\n").arg(what, variable);
-}
-
-int init(const QStringList& args, const QProcessEnvironment& env, QTextStream& out)
-{
-    QStringList flags;
-    BankInit::Options o;
-    o.dir =
-        oneFolder(positionals(args, {QStringLiteral("--force")}, &flags), QStringLiteral("init"));
-    o.force = flags.contains(QStringLiteral("--force"));
-    o.dbPassword = databasePassword(env);
-    o.adminPassword = env.value(kAdminPasswordVar);
-    o.startPassword = env.value(kStartPasswordVar);
-    o.questions = BankInit::sampleQuestions();
-
-    const BankInit::Result r = BankInit::create(o);
-    out << QStringLiteral("已创建题库文件: %1\n").arg(r.path);
-    out << paperSummary(r.paper);
-    out << QStringLiteral("试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
-               .arg(r.counts[0])
-               .arg(r.counts[1])
-               .arg(r.counts[2])
-               .arg(r.counts[3]);
-    out << QStringLiteral("账户: Guest（一般用户，密码为空），admin（管理员）\n");
-    out << passwordLine(QStringLiteral("管理员 admin 的密码"), r.adminPassword, r.adminGenerated,
-                        kAdminPasswordVar);
-    out << passwordLine(QStringLiteral("考试开始密码"), r.startPassword, r.startGenerated,
-                        kStartPasswordVar);
-    return Ok;
-}
-
-QString needOne(const QStringList& values, const QString& command, const QString& what)
-{
-    if (values.isEmpty())
-        throw UsageProblem{QStringLiteral("%1 需要%2参数。").arg(command, what)};
-    return values[0];
-}
-
-void requireCount(const QStringList& values, int count, const QString& command)
-{
-    if (values.size() > count)
-        throw UsageProblem{
-            QStringLiteral("%1 的参数太多，多出了“%2”。").arg(command, values[count])};
-}
-
-int config(const QStringList& args, const ToolIo& io)
-{
-    if (args.isEmpty())
-        throw UsageProblem{QStringLiteral("config 需要子命令 show、set 或 start-password。")};
-    const QString sub = args[0];
-    QStringList flags;
-    // A value of config set may start with a minus sign; it is checked as a value.
-    const QStringList rest =
-        sub == QLatin1String("set") ? args.mid(1) : positionals(args.mid(1), {}, &flags);
-    if (sub == QLatin1String("show")) {
-        const QString dir = oneFolder(rest, QStringLiteral("config show"));
-        io.out << BankReport::configuration(dir, io.databasePassword());
-        return Ok;
-    }
-    if (sub == QLatin1String("set")) {
-        const QString command = QStringLiteral("config set");
-        const QString dir = needOne(rest, command, QStringLiteral("文件夹、设置项和值三个"));
-        if (rest.size() < 3)
-            throw UsageProblem{QStringLiteral("config set 需要文件夹、设置项和值三个参数。")};
-        requireCount(rest, 3, command);
-        auto bank = BankFile::open(dir, io.databasePassword());
-        ConfigEditor::set(*bank, rest[1], rest[2]);
-        io.out << QStringLiteral("已把“%1”设为“%2”。\n").arg(rest[1], rest[2]);
-        return Ok;
-    }
-    if (sub == QLatin1String("start-password")) {
-        const QString dir = oneFolder(rest, QStringLiteral("config start-password"));
-        auto bank = BankFile::open(dir, io.databasePassword());
-        const QString password = io.readSecret(QStringLiteral("考试开始密码"));
-        ConfigEditor::setStartPassword(*bank, password);
-        io.out << QStringLiteral("已设置新的考试开始密码。\n");
-        return Ok;
-    }
-    throw UsageProblem{QStringLiteral("未知的 config 子命令“%1”。").arg(sub)};
-}
-
-int questions(const QStringList& args, const ToolIo& io)
-{
-    if (args.isEmpty())
-        throw UsageProblem{QStringLiteral("questions 需要子命令 import 或 export。")};
-    const QString sub = args[0];
-    QStringList flags;
-    if (sub == QLatin1String("import")) {
-        const QString command = QStringLiteral("questions import");
-        const QStringList rest = positionals(
-            args.mid(1), {QStringLiteral("--append"), QStringLiteral("--replace")}, &flags);
-        if (rest.size() < 2)
-            throw UsageProblem{QStringLiteral("questions import 需要文件夹和试题文件两个参数。")};
-        requireCount(rest, 2, command);
-        if (flags.contains(QStringLiteral("--append")) &&
-            flags.contains(QStringLiteral("--replace")))
-            throw UsageProblem{QStringLiteral("--append 和 --replace 只能选一个。")};
-        const auto mode = flags.contains(QStringLiteral("--replace"))
-                              ? QuestionTransfer::Mode::Replace
-                              : QuestionTransfer::Mode::Append;
-        auto bank = BankFile::open(rest[0], io.databasePassword());
-        std::function<void(int, int)> progress;
-        if (io.showProgress) {
-            progress = [&io](int done, int total) {
-                if (total < 3000)
-                    return;
-                const int width = 40;
-                const int filled = int(qint64(done) * width / total);
-                io.err << QStringLiteral("\r[%1%2] %3/%4")
-                              .arg(QString(filled, QLatin1Char('#')),
-                                   QString(width - filled, QLatin1Char(' ')))
-                              .arg(done)
-                              .arg(total)
-                       << (done == total ? "\n" : "") << Qt::flush;
-            };
-        }
-        const auto r = QuestionTransfer::importFile(*bank, rest[1], mode, progress);
-        io.out << QStringLiteral("已导入试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
-                      .arg(r.added[0])
-                      .arg(r.added[1])
-                      .arg(r.added[2])
-                      .arg(r.added[3]);
-        return Ok;
-    }
-    if (sub == QLatin1String("export")) {
-        const QStringList rest = positionals(args.mid(1), {}, &flags);
-        if (rest.size() < 2)
-            throw UsageProblem{QStringLiteral("questions export 需要文件夹和试题文件两个参数。")};
-        requireCount(rest, 2, QStringLiteral("questions export"));
-        auto bank = BankFile::open(rest[0], io.databasePassword());
-        const int n = QuestionTransfer::exportFile(*bank, rest[1]);
-        io.out << QStringLiteral("已导出 %1 道试题到“%2”。\n").arg(n).arg(rest[1]);
-        return Ok;
-    }
-    throw UsageProblem{QStringLiteral("未知的 questions 子命令“%1”。").arg(sub)};
-}
-
-int accounts(const QStringList& args, const ToolIo& io)
-{
-    if (args.isEmpty())
-        throw UsageProblem{QStringLiteral("accounts 需要子命令 list、add、passwd 或 remove。")};
-    const QString sub = args[0];
-    const QString command = QStringLiteral("accounts ") + sub;
-    QStringList flags;
-    if (sub == QLatin1String("list")) {
-        const QString dir = oneFolder(positionals(args.mid(1), {}, &flags), command);
-        auto bank = BankFile::open(dir, io.databasePassword());
-        for (const auto& a : Accounts::list(*bank))
-            io.out << QStringLiteral("%1 %2 %3\n").arg(a.userid).arg(a.name, a.level);
-        return Ok;
-    }
-    if (sub == QLatin1String("add") || sub == QLatin1String("passwd") ||
-        sub == QLatin1String("remove")) {
-        QStringList rest;
-        QString level = Accounts::levels().first();
-        const QStringList tail = args.mid(1);
-        for (int i = 0; i < tail.size(); ++i) {
-            if (sub == QLatin1String("add") && tail[i] == QLatin1String("--level")) {
-                if (i + 1 >= tail.size())
-                    throw UsageProblem{QStringLiteral("--level 后面需要权限。")};
-                level = tail[++i];
-            } else if (tail[i].startsWith(QLatin1Char('-')) && tail[i].size() > 1) {
-                throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(tail[i])};
-            } else {
-                rest << tail[i];
-            }
-        }
-        if (rest.size() < 2)
-            throw UsageProblem{QStringLiteral("%1 需要文件夹和账户名两个参数。").arg(command)};
-        requireCount(rest, 2, command);
-        auto bank = BankFile::open(rest[0], io.databasePassword());
-        const QString name = rest[1];
-        if (sub == QLatin1String("add")) {
-            if (!Accounts::levels().contains(level))
-                throw ToolError(QStringLiteral("权限“%1”不对，应为 %2。")
-                                    .arg(level, Accounts::levels().join(QStringLiteral("、"))));
-            if (name.isEmpty() || name.size() > 10)
-                throw ToolError(QStringLiteral("用户名不得为空或是超过10位！"));
-            const QString password = io.readSecret(QStringLiteral("账户“%1”的密码").arg(name));
-            Accounts::add(*bank, name, level, password);
-            io.out << QStringLiteral("已增加账户“%1”（%2）。\n").arg(name, level);
-        } else if (sub == QLatin1String("passwd")) {
-            const QString password = io.readSecret(QStringLiteral("账户“%1”的新密码").arg(name));
-            Accounts::setPassword(*bank, name, password);
-            io.out << QStringLiteral("已修改账户“%1”的密码。\n").arg(name);
-        } else {
-            Accounts::remove(*bank, name);
-            io.out << QStringLiteral("已删除账户“%1”。\n").arg(name);
-        }
-        return Ok;
-    }
-    throw UsageProblem{QStringLiteral("未知的 accounts 子命令“%1”。").arg(sub)};
-}
-
-int check(const QStringList& args, const ToolIo& io)
-{
-    QStringList flags;
-    const QString dir = oneFolder(positionals(args, {}, &flags), QStringLiteral("check"));
-    auto bank = BankFile::open(dir, io.databasePassword());
-    const QStringList problems = BankCheck::problems(*bank);
-    for (const QString& p : problems)
-        io.out << p << '\n';
-    if (problems.isEmpty()) {
-        io.out << QStringLiteral("没有发现问题。\n");
-        return Ok;
-    }
-    io.err << QStringLiteral("发现 %1 个问题。\n").arg(problems.size());
-    return Failed;
-}
-
-int results(const QStringList& args, const ToolIo& io)
-{
-    if (args.isEmpty())
-        throw UsageProblem{QStringLiteral("results 需要子命令 collect。")};
-    if (args[0] != QLatin1String("collect"))
-        throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(args[0])};
-    QString dir;
-    QString output;
-    const QStringList tail = args.mid(1);
-    for (int i = 0; i < tail.size(); ++i) {
-        const QString& a = tail[i];
-        if (a == QLatin1String("--results-dir") || a == QLatin1String("-o")) {
-            if (i + 1 >= tail.size())
-                throw UsageProblem{QStringLiteral("%1 后面需要参数。").arg(a)};
-            (a == QLatin1String("-o") ? output : dir) = tail[++i];
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(a)};
-        } else {
-            throw UsageProblem{QStringLiteral("results collect 不接受参数“%1”。").arg(a)};
-        }
-    }
-    if (output.isEmpty())
-        throw UsageProblem{QStringLiteral("results collect 需要 -o 输出文件。")};
-    if (dir.isEmpty())
-        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
-                                   store::Settings::defaultResultsDir());
-    const auto collected = ResultsCollect::collect(dir, io.databasePassword());
-    for (const auto& f : collected.failures)
-        io.err << QStringLiteral("无法读取成绩文件“%1”：%2\n").arg(f.file, f.reason);
-    ResultsCollect::write(collected, output);
-    io.out << QStringLiteral("已汇总 %1 个成绩文件中的 %2 条成绩到“%3”；%4 个文件无法读取。\n")
-                  .arg(collected.files)
-                  .arg(collected.rows.size())
-                  .arg(output)
-                  .arg(collected.failures.size());
-    return collected.failures.isEmpty() ? Ok : Partial;
+    for (const auto& c : commands())
+        if (c->name() == name)
+            return c.get();
+    return nullptr;
 }
 
 } // namespace
@@ -375,72 +75,10 @@ QString usage()
         "          3 成绩已汇总，但有成绩文件无法读取。\n");
 }
 
-QString help(const QString& command)
+QString help(const QString& name)
 {
-    if (command == QLatin1String("init"))
-        return QStringLiteral(
-            "用法: orlivane-bank init DIR [--force]\n"
-            "  在文件夹 DIR 中创建加密的题库 vexa.mdb，含示例试题、账户 Guest 和 admin。\n"
-            "  已有题库时拒绝；加 --force 则用新题库替换它。\n"
-            "  ORLIVANE_ADMIN_PASSWORD、ORLIVANE_START_PASSWORD 给出管理员密码和考试开始密码；\n"
-            "  未设置时随机生成并显示一次。\n");
-    if (command == QLatin1String("config"))
-        return QStringLiteral(
-            "用法:\n"
-            "  orlivane-bank config show DIR\n"
-            "      显示试卷设置（不显示密码）、各题型试题数和账户。\n"
-            "  orlivane-bank config set DIR 设置项 值\n"
-            "      设置项与取值:\n"
-            "        Biaoti             标题，不能为空\n"
-            "        SCNo SMNo SJNo STNo 每卷单选、多选、判断、填空题数，0 到 100，\n"
-            "                           四项之和 1 到 101\n"
-            "        ZNo                固定试卷套数，0 到 99\n"
-            "        SCfs SMfs SJfs STfs 每题分数，0 到 100\n"
-            "        JSsj               考试时间（分钟），0 到 179\n"
-            "        ZFjs               计时显示: used（已用时间）或 left（剩余时间）\n"
-            "        LxKs               模式: exam（考试）或 practice（练习）\n"
-            "        KeyDisp            显示答案: yes 或 no\n"
-            "  orlivane-bank config start-password DIR\n"
-            "      设置考试开始密码：在终端上不回显地输入两次，或从标准输入读一行。\n"
-            "      密码只以散列值保存。\n");
-    if (command == QLatin1String("questions"))
-        return QStringLiteral(
-            "用法:\n"
-            "  orlivane-bank questions import DIR 文件.csv|文件.xlsx [--append|--replace]\n"
-            "      导入试题。--append（默认）把试题接在各题型现有试题之后，--replace 先删除\n"
-            "      全部试题。列: 题型（单选/多选/判断/填空 或 1-4）、章节、题目、答案、A、B、C、\n"
-            "      D、E；第一行若是表头（题型,章节,题目,答案,A,B,C,D,E）则跳过。CSV 可以是\n"
-            "      UTF-8（带或不带 BOM）或 GB18030，自动识别；XLSX 读第一个工作表。\n"
-            "      答案: 单选 A-D 中一个字母；多选 A-E 中不重复的字母（保存时排序）；\n"
-            "      判断 Y/N、正确/错误 或 T/F；填空不能为空。有任何一行不对时列出所有不对的\n"
-            "      行，不导入任何试题。\n"
-            "  orlivane-bank questions export DIR 文件.csv|文件.xlsx\n"
-            "      按题号顺序导出全部试题（CSV 为带 BOM 的 UTF-8），可再导入。\n");
-    if (command == QLatin1String("accounts"))
-        return QStringLiteral(
-            "用法:\n"
-            "  orlivane-bank accounts list DIR                 列出账户编号、名称和权限\n"
-            "  orlivane-bank accounts add DIR 名称 [--level 权限]\n"
-            "      增加账户；权限为 一般用户（默认）、操作员 或 管理员；名称 1 到 10 个字符\n"
-            "  orlivane-bank accounts passwd DIR 名称         设置账户的新密码（忘记密码时用）\n"
-            "  orlivane-bank accounts remove DIR 名称         删除账户，其后的账户重新编号；\n"
-            "                                                  Guest 不能删除\n"
-            "  密码在终端上不回显地输入两次，或从标准输入读一行；只以散列值保存。\n");
-    if (command == QLatin1String("check"))
-        return QStringLiteral(
-            "用法: orlivane-bank check DIR\n"
-            "  检查题库: 题号唯一、各题型从 1 起连续编号、答案格式、试卷设置能否读取以及\n"
-            "  题库能否组成固定试卷和随机试卷、账户从 1 起编号且第一个为 Guest。每个问题\n"
-            "  一行（有题号的写出题号）；没有问题时退出状态为 0，否则为 1。\n");
-    if (command == QLatin1String("results"))
-        return QStringLiteral(
-            "用法: orlivane-bank results collect [--results-dir DIR] -o 文件.xlsx|文件.csv\n"
-            "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
-            "  成绩表的各列加文件名，按学号、提交时间排序。XLSX 另有“统计”工作表（每套试卷\n"
-            "  的人数、平均分、最低分、最高分和各 10 分段人数）及分数段柱形图。\n"
-            "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3。\n"
-            "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
-    return usage();
+    const Command* c = command(name);
+    return c ? c->help() : usage();
 }
 
 QString version()
@@ -457,6 +95,8 @@ int run(const QStringList& arguments, const QProcessEnvironment& env, QTextStrea
 
 int run(const QStringList& arguments, const ToolIo& io)
 {
+    // Help and version win wherever they stand, so that "--help" after any part of a command
+    // line explains that command.
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         io.out << help(arguments.value(0));
         return Ok;
@@ -468,27 +108,16 @@ int run(const QStringList& arguments, const ToolIo& io)
     try {
         if (arguments.isEmpty())
             throw UsageProblem{QStringLiteral("缺少命令。")};
-        const QString command = arguments[0];
-        if (command.startsWith(QLatin1Char('-')))
-            throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(command)};
-        if (command == QLatin1String("init"))
-            return init(arguments.mid(1), io.environment, io.out);
-        if (command == QLatin1String("config"))
-            return config(arguments.mid(1), io);
-        if (command == QLatin1String("questions"))
-            return questions(arguments.mid(1), io);
-        if (command == QLatin1String("accounts"))
-            return accounts(arguments.mid(1), io);
-        if (command == QLatin1String("check"))
-            return check(arguments.mid(1), io);
-        if (command == QLatin1String("results"))
-            return results(arguments.mid(1), io);
-        throw UsageProblem{QStringLiteral("未知命令“%1”。").arg(command)};
+        const QString name = arguments[0];
+        if (name.startsWith(QLatin1Char('-')))
+            throw UsageProblem{QStringLiteral("未知选项“%1”。").arg(name)};
+        const Command* c = command(name);
+        if (!c)
+            throw UsageProblem{QStringLiteral("未知命令“%1”。").arg(name)};
+        return c->run(arguments.mid(1), io);
     } catch (const UsageProblem& p) {
         io.err << p.message << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");
         return UsageError;
-    } catch (const ToolError& e) {
-        io.err << e.message() << '\n';
     } catch (const store::StoreError& e) {
         io.err << e.message() << '\n';
     }

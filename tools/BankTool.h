@@ -15,6 +15,8 @@ struct ToolIo;
 //   orlivane-bank results collect [--results-dir DIR] -o FILE
 //   orlivane-bank --help | --version
 // Exit status 0 on success, 1 when the command fails, 2 for a usage error.
+// run() answers --help and --version wherever they stand and hands the rest to the command of
+// that name (one class per command under commands/, each with its own QCommandLineParser).
 namespace BankTool {
 
 // Partial: results collected and written, but some results files could not be read.

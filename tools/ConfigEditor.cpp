@@ -1,10 +1,11 @@
 #include "ConfigEditor.h"
 
-#include "ToolError.h"
+#include "paper/PaperTotal.h"
 #include "store/BankSchema.h"
 #include "store/ConfigurationRecord.h"
 #include "store/Connection.h"
 #include "store/PasswordHash.h"
+#include "store/StoreError.h"
 
 namespace ConfigEditor {
 
@@ -56,7 +57,8 @@ QString accepted(const QString& key)
 void requireRecord(store::Connection& bank)
 {
     if (bank.scalar(QStringLiteral("SELECT count(*) FROM paper")).toInt() == 0)
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("题库文件“%1”的数据表“paper”中没有试卷设置记录。").arg(bank.path()));
 }
 
@@ -76,25 +78,30 @@ void set(store::Connection& bank, const QString& key, const QString& text)
 {
     if (!keys().contains(key)) {
         if (key == QLatin1String("mima"))
-            throw ToolError(QStringLiteral("开始密码请用 orlivane-bank config start-password DIR "
-                                           "设置。"));
-        throw ToolError(QStringLiteral("没有设置项“%1”；可设置的有：%2。")
-                            .arg(key, keys().join(QStringLiteral("、"))));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("开始密码请用 orlivane-bank config start-password DIR "
+                               "设置。"));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("没有设置项“%1”；可设置的有：%2。")
+                                    .arg(key, keys().join(QStringLiteral("、"))));
     }
     const bool yesNo = ConfigurationRecord::yesNoColumns().contains(key);
     const QString value = yesNo ? yesNoWord(key, text) : text.trimmed();
     QVariant stored;
     if (key == QLatin1String("Biaoti")) {
         if (value.isEmpty())
-            throw ToolError(QStringLiteral("“Biaoti”（标题）不能为空。"));
+            throw store::StoreError(base::Error::Kind::BadInput,
+                                    QStringLiteral("“Biaoti”（标题）不能为空。"));
         stored = text;
     } else {
         const QString problem = ConfigurationRecord::problem(key, value);
         if (!problem.isEmpty()) {
             if (yesNo)
-                throw ToolError(
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
                     QStringLiteral("“%1”的值“%2”不对，应为 %3。").arg(key, text, accepted(key)));
-            throw ToolError(problem + QStringLiteral("。"));
+            throw store::StoreError(base::Error::Kind::BadInput, problem + QStringLiteral("。"));
         }
         if (yesNo) {
             stored = ConfigurationRecord::yesNo(value) ? 1 : 0;
@@ -102,10 +109,11 @@ void set(store::Connection& bank, const QString& key, const QString& text)
             const int n = ConfigurationRecord::number(value);
             const Range r = rangeOf(key);
             if (n < r.low || n > r.high)
-                throw ToolError(QStringLiteral("“%1”的值“%2”超出范围 %3 到 %4。")
-                                    .arg(key, value)
-                                    .arg(r.low)
-                                    .arg(r.high));
+                throw store::StoreError(base::Error::Kind::BadInput,
+                                        QStringLiteral("“%1”的值“%2”超出范围 %3 到 %4。")
+                                            .arg(key, value)
+                                            .arg(r.low)
+                                            .arg(r.high));
             stored = n;
         }
     }
@@ -115,22 +123,26 @@ void set(store::Connection& bank, const QString& key, const QString& text)
     bank.execute(QStringLiteral("UPDATE paper SET \"%1\"=?1 WHERE ").arg(key) + kFirstRecord,
                  {stored});
     if (ConfigurationRecord::countColumns().mid(0, 4).contains(key)) {
-        // The paper as a whole must stay possible: at least one question and no more than 101.
-        int total = 0;
+        // The paper as a whole must stay possible: at least one question and no more than the
+        // paper holds.
+        paper::PerType counts{};
         bool readable = true;
-        for (const QString& c : ConfigurationRecord::countColumns().mid(0, 4)) {
+        for (int t = 0; t < 4; ++t) {
+            const QString& c = ConfigurationRecord::countColumns().at(t);
             const QVariant v = bank.scalar(
                 QStringLiteral("SELECT \"%1\" FROM paper WHERE ").arg(c) + kFirstRecord);
             readable = readable && ConfigurationRecord::problem(c, v).isEmpty();
-            total += ConfigurationRecord::number(v);
+            counts[t] = ConfigurationRecord::number(v);
         }
         if (readable) {
-            if (total > 101)
-                throw ToolError(ConfigurationRecord::totalProblem(total, 0, 0, 0) +
-                                QStringLiteral("。"));
-            if (total < 1)
-                throw ToolError(QStringLiteral("每卷的试题数 SCNo + SMNo + SJNo + STNo 共 0 题，"
-                                               "至少应有 1 题。"));
+            if (const auto total = paper::checkPaperTotal(counts); !total)
+                throw store::StoreError(base::Error::Kind::BadInput,
+                                        total.error().message + QStringLiteral("。"));
+            if (counts[0] + counts[1] + counts[2] + counts[3] < 1)
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
+                    QStringLiteral("每卷的试题数 SCNo + SMNo + SJNo + STNo 共 0 题，"
+                                   "至少应有 1 题。"));
         }
     }
     transaction.commit();

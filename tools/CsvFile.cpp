@@ -1,7 +1,7 @@
 #include "CsvFile.h"
 
 #include "TextDecoding.h"
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 
@@ -62,9 +62,10 @@ SheetRows parse(const QString& text, const QString& sourceName)
         }
     }
     if (quoted)
-        throw ToolError(QStringLiteral("文件“%1”第 %2 行：引号开始的字段没有结束。")
-                            .arg(sourceName)
-                            .arg(quoteLine));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("文件“%1”第 %2 行：引号开始的字段没有结束。")
+                                    .arg(sourceName)
+                                    .arg(quoteLine));
     if (fieldStarted || !row.cells.isEmpty() || !field.isEmpty())
         endRow();
     return rows;
@@ -74,7 +75,9 @@ SheetRows read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
+        throw store::StoreError(
+            base::Error::Kind::Io,
+            QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
     return parse(TextDecoding::decode(file.readAll(), path), path);
 }
 

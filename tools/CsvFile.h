@@ -9,8 +9,8 @@
 // commas, line breaks and doubled quotes; lines end in CR LF or LF.
 namespace CsvFile {
 
-// Splits decoded text into rows, each with the line it starts on. Throws ToolError naming the
-// source and line for a quoted field that is never closed.
+// Splits decoded text into rows, each with the line it starts on. Throws store::StoreError naming
+// the source and line for a quoted field that is never closed.
 SheetRows parse(const QString& text, const QString& sourceName);
 // Reads and decodes a file (see TextDecoding) and parses it.
 SheetRows read(const QString& path);

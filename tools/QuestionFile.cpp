@@ -1,8 +1,8 @@
 #include "QuestionFile.h"
 
-#include "ToolError.h"
 #include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -70,14 +70,17 @@ QList<store::BankWriter::Question> QuestionFile::parse(const QByteArray& bytes,
                                                        const QString& sourceName)
 {
     auto fail = [&sourceName](int line, const QString& why) {
-        throw ToolError(QStringLiteral("试题文件“%1”第 %2 行：%3。")
-                            .arg(sourceName, QString::number(line), why));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("试题文件“%1”第 %2 行：%3。")
+                                    .arg(sourceName, QString::number(line), why));
     };
 
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw ToolError(QStringLiteral("试题文件“%1”不是 UTF-8 编码的文本。").arg(sourceName));
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
+            QStringLiteral("试题文件“%1”不是 UTF-8 编码的文本。").arg(sourceName));
 
     const QStringList lines = text.split(QLatin1Char('\n'));
     QString first = lines.value(0);
@@ -133,7 +136,9 @@ QList<store::BankWriter::Question> QuestionFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("无法读取试题文件“%1”：%2").arg(path, file.errorString()));
+        throw store::StoreError(
+            base::Error::Kind::Io,
+            QStringLiteral("无法读取试题文件“%1”：%2").arg(path, file.errorString()));
     return parse(file.readAll(), path);
 }
 

@@ -11,7 +11,7 @@
 // table (subjectid, Section, Content, SubjectKey, selectA .. selectE), then one question per
 // line, UTF-8. Every line is checked before anything is written into a bank: nine fields, a
 // five-digit question id whose sequence numbers run 1, 2, 3, ... within each type, and a key in
-// the form of its type. A bad line throws ToolError naming the source and the line.
+// the form of its type. A bad line throws store::StoreError naming the source and the line.
 class QuestionFile
 {
 public:

@@ -1,5 +1,7 @@
 #include "QuestionRows.h"
 
+#include "paper/PaperSupply.h"
+
 #include <algorithm>
 
 namespace QuestionRows {
@@ -20,16 +22,12 @@ QString typeName(int type)
     return names.value(type - 1);
 }
 
-QString typeTitle(int type)
-{
-    return typeName(type) + QStringLiteral("题");
-}
-
 std::optional<int> typeOf(const QString& cell)
 {
     const QString t = cell.trimmed();
     for (int type = 1; type <= 4; ++type) {
-        if (t == QString::number(type) || t == typeName(type) || t == typeTitle(type))
+        if (t == QString::number(type) || t == typeName(type) ||
+            t == paper::typeTitle(paper::typeAt(type - 1)))
             return type;
     }
     if (t == QStringLiteral("是非") || t == QStringLiteral("是非题"))

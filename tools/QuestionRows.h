@@ -30,7 +30,6 @@ struct Problem
 
 const QStringList& header(); // 题型,章节,题目,答案,A,B,C,D,E
 QString typeName(int type);  // 单选 .. 填空
-QString typeTitle(int type); // 单选题 .. 填空题
 
 // The type a cell names; nothing when it names none.
 std::optional<int> typeOf(const QString& cell);

@@ -1,12 +1,13 @@
 #include "QuestionTransfer.h"
 
 #include "CsvFile.h"
-#include "ToolError.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "store/BankWriter.h"
 #include "store/Connection.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,8 @@ Format formatOf(const QString& path)
         return Format::Csv;
     if (suffix == QLatin1String("xlsx"))
         return Format::Xlsx;
-    throw ToolError(
+    throw store::StoreError(
+        base::Error::Kind::BadInput,
         QStringLiteral("不认识文件“%1”的格式：文件名应以 .csv 或 .xlsx 结尾。").arg(path));
 }
 
@@ -47,13 +49,16 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
         QStringList lines;
         for (const auto& p : problems)
             lines << QStringLiteral("第 %1 行：%2").arg(p.line).arg(p.reason);
-        throw ToolError(QStringLiteral("试题文件“%1”中有 %2 行不对，没有导入任何试题：\n")
-                            .arg(path)
-                            .arg(problems.size()) +
-                        lines.join(QLatin1Char('\n')));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("试题文件“%1”中有 %2 行不对，没有导入任何试题：\n")
+                                        .arg(path)
+                                        .arg(problems.size()) +
+                                    lines.join(QLatin1Char('\n')));
     }
     if (questions.isEmpty())
-        throw ToolError(QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
+            QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
 
     store::Transaction transaction(bank);
     std::array<int, 4> next{};
@@ -71,11 +76,13 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
                                              {QString::number(type)})
                                      .toString();
             if (count > 0 && last != paper::questionIdText(type, count))
-                throw ToolError(QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
-                                               "没有导入任何试题；请先用 orlivane-bank check "
-                                               "查看题库。")
-                                    .arg(QuestionRows::typeTitle(type))
-                                    .arg(count));
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
+                    QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
+                                   "没有导入任何试题；请先用 orlivane-bank check "
+                                   "查看题库。")
+                        .arg(paper::typeTitle(paper::typeAt(type - 1)))
+                        .arg(count));
             next[type - 1] = count;
         }
     }
@@ -84,9 +91,10 @@ ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
     for (const auto& q : questions) {
         const int sequence = ++next[q.type - 1];
         if (sequence > kMaxPerType)
-            throw ToolError(QStringLiteral("导入后%1会超过 %2 道，没有导入任何试题。")
-                                .arg(QuestionRows::typeTitle(q.type))
-                                .arg(kMaxPerType));
+            throw store::StoreError(base::Error::Kind::BadInput,
+                                    QStringLiteral("导入后%1会超过 %2 道，没有导入任何试题。")
+                                        .arg(paper::typeTitle(paper::typeAt(q.type - 1)))
+                                        .arg(kMaxPerType));
         store::BankWriter::addQuestion(bank, {paper::questionIdText(q.type, sequence), q.section,
                                               q.content, q.key, q.options});
         ++result.added[q.type - 1];
@@ -118,7 +126,9 @@ int exportFile(store::Connection& bank, const QString& path)
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(CsvFile::format(rows)) < 0 ||
             !file.commit())
-            throw ToolError(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+            throw store::StoreError(
+                base::Error::Kind::Io,
+                QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
     } else {
         XlsxWriter book(path);
         book.addSheet(QStringLiteral("试题"));

@@ -20,8 +20,8 @@ struct ImportResult
     std::array<int, 4> added{}; // per type
 };
 
-// Reads and checks the whole file first; any bad row throws ToolError listing every bad line,
-// and nothing is written. Then writes all questions in one transaction, numbered on after the
+// Reads and checks the whole file first; any bad row throws store::StoreError listing every bad
+// line, and nothing is written. Then writes all questions in one transaction, numbered on after the
 // questions of their type already in the bank (Append) or from 1 (Replace), so every type stays
 // numbered 1..count. progress(done, total) is called while writing.
 ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,

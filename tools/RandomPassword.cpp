@@ -1,6 +1,6 @@
 #include "RandomPassword.h"
 
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <sodium.h>
 
@@ -14,7 +14,8 @@ QString alphabet()
 QString generate(int length)
 {
     if (sodium_init() < 0)
-        throw ToolError(QStringLiteral("无法初始化随机数源。"));
+        throw store::StoreError(base::Error::Kind::Internal,
+                                QStringLiteral("无法初始化随机数源。"));
     const QString chars = alphabet();
     QString password;
     for (int i = 0; i < length; ++i)

@@ -1,7 +1,6 @@
 #include "ResultsCollect.h"
 
 #include "CsvFile.h"
-#include "ToolError.h"
 #include "XlsxWriter.h"
 #include "store/Connection.h"
 #include "store/StoreError.h"
@@ -38,7 +37,8 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
 {
     const QDir dir(resultsDir);
     if (!dir.exists())
-        throw ToolError(QStringLiteral("成绩文件夹“%1”不存在。").arg(resultsDir));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("成绩文件夹“%1”不存在。").arg(resultsDir));
     Collected c;
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
@@ -47,7 +47,8 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
         try {
             store::Connection results(info.filePath(), dbPassword);
             if (!results.tableExists(kTable))
-                throw ToolError(QStringLiteral("文件中没有数据表“成绩”"));
+                throw store::StoreError(base::Error::Kind::BadInput,
+                                        QStringLiteral("文件中没有数据表“成绩”"));
             const QStringList columns = results.columnNames(kTable);
             if (c.columns.isEmpty())
                 c.columns = columns + QStringList{kFileColumn};
@@ -62,8 +63,6 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
                 c.rows << row;
             }
         } catch (const store::StoreError& e) {
-            c.failures.append({info.fileName(), e.message()});
-        } catch (const ToolError& e) {
             c.failures.append({info.fileName(), e.message()});
         }
     }
@@ -93,11 +92,14 @@ void write(const Collected& c, const QString& path)
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(CsvFile::format(rows)) < 0 ||
             !file.commit())
-            throw ToolError(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+            throw store::StoreError(
+                base::Error::Kind::Io,
+                QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
         return;
     }
     if (suffix != QLatin1String("xlsx"))
-        throw ToolError(
+        throw store::StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("不认识文件“%1”的格式：文件名应以 .xlsx 或 .csv 结尾。").arg(path));
 
     XlsxWriter book(path);

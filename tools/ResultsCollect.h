@@ -27,7 +27,7 @@ struct Collected
 };
 
 Collected collect(const QString& resultsDir, const QString& dbPassword);
-// Writes the output file by its extension (.xlsx or .csv). Throws ToolError.
+// Writes the output file by its extension (.xlsx or .csv). Throws store::StoreError.
 void write(const Collected& collected, const QString& path);
 
 } // namespace ResultsCollect

@@ -9,7 +9,7 @@
 // else GB18030.
 namespace TextDecoding {
 
-// Throws ToolError naming the source when the bytes are none of these.
+// Throws store::StoreError naming the source when the bytes are none of these.
 QString decode(const QByteArray& bytes, const QString& sourceName);
 
 } // namespace TextDecoding

@@ -11,7 +11,8 @@ struct ToolIo
     const QProcessEnvironment& environment;
     QTextStream& out;
     QTextStream& err;
-    // Reads a password; `what` names it in the prompt. Throws ToolError when none can be read.
+    // Reads a password; `what` names it in the prompt. Throws store::StoreError when none can be
+    // read.
     std::function<QString(const QString& what)> readSecret;
     // Whether long imports draw a progress bar on standard error (only on a terminal).
     bool showProgress = false;

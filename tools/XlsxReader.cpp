@@ -1,6 +1,6 @@
 #include "XlsxReader.h"
 
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 #include <QHash>
@@ -20,7 +20,8 @@ public:
     {
         m_zip = unzOpen64(QFile::encodeName(path).constData());
         if (!m_zip)
-            throw ToolError(
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
                 QStringLiteral("文件“%1”不是 XLSX 工作簿（无法作为 zip 文件打开）。").arg(path));
     }
     ~Archive()
@@ -39,9 +40,12 @@ public:
     QByteArray part(const QString& name)
     {
         if (!has(name))
-            throw ToolError(QStringLiteral("XLSX 文件“%1”中缺少“%2”。").arg(m_path, name));
+            throw store::StoreError(base::Error::Kind::BadInput,
+                                    QStringLiteral("XLSX 文件“%1”中缺少“%2”。").arg(m_path, name));
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            throw ToolError(QStringLiteral("无法读取 XLSX 文件“%1”中的“%2”。").arg(m_path, name));
+            throw store::StoreError(
+                base::Error::Kind::Io,
+                QStringLiteral("无法读取 XLSX 文件“%1”中的“%2”。").arg(m_path, name));
         QByteArray data;
         char buffer[65536];
         int n = 0;
@@ -49,7 +53,9 @@ public:
             data.append(buffer, n);
         unzCloseCurrentFile(m_zip);
         if (n < 0)
-            throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("XLSX 文件“%1”中的“%2”已损坏。").arg(m_path, name));
         return data;
     }
 
@@ -61,8 +67,9 @@ private:
 void checkXml(const QXmlStreamReader& xml, const QString& path, const QString& part)
 {
     if (xml.hasError())
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中的“%2”不是有效的 XML：%3")
-                            .arg(path, part, xml.errorString()));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中的“%2”不是有效的 XML：%3")
+                                    .arg(path, part, xml.errorString()));
 }
 
 // The part of a sheet (0 = the first), from the workbook and its relationships.
@@ -83,7 +90,8 @@ QString sheetPart(Archive& zip, const QString& path, int index)
         checkXml(xml, path, QStringLiteral("xl/workbook.xml"));
     }
     if (relId.isEmpty())
-        throw ToolError(QStringLiteral("XLSX 文件“%1”中没有工作表。").arg(path));
+        throw store::StoreError(base::Error::Kind::BadInput,
+                                QStringLiteral("XLSX 文件“%1”中没有工作表。").arg(path));
     QXmlStreamReader xml(zip.part(QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
@@ -96,7 +104,8 @@ QString sheetPart(Archive& zip, const QString& path, int index)
         }
     }
     checkXml(xml, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
-    throw ToolError(
+    throw store::StoreError(
+        base::Error::Kind::BadInput,
         QStringLiteral("XLSX 文件“%1”中找不到第 %2 个工作表。").arg(path).arg(index + 1));
 }
 
@@ -164,7 +173,8 @@ SheetRows readFirstSheet(const QString& path)
 SheetRows readSheet(const QString& path, int index)
 {
     if (!QFile::exists(path))
-        throw ToolError(QStringLiteral("找不到文件“%1”。").arg(path));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("找不到文件“%1”。").arg(path));
     Archive zip(path);
     const QStringList strings = sharedStrings(zip, path);
     const QString part = sheetPart(zip, path, index);
@@ -190,9 +200,11 @@ SheetRows readSheet(const QString& path, int index)
             if (column < 0)
                 column = int(row.cells.size());
             if (column >= kMaxColumns)
-                throw ToolError(QStringLiteral("XLSX 文件“%1”第 %2 行的列超出了工作表的范围。")
-                                    .arg(path)
-                                    .arg(row.line));
+                throw store::StoreError(
+                    base::Error::Kind::BadInput,
+                    QStringLiteral("XLSX 文件“%1”第 %2 行的列超出了工作表的范围。")
+                        .arg(path)
+                        .arg(row.line));
             QString value;
             while (!xml.atEnd()) {
                 const auto t = xml.readNext();
@@ -209,7 +221,8 @@ SheetRows readSheet(const QString& path, int index)
                 bool ok = false;
                 const int index = value.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size())
-                    throw ToolError(
+                    throw store::StoreError(
+                        base::Error::Kind::BadInput,
                         QStringLiteral("XLSX 文件“%1”第 %2 行引用了不存在的共享字符串。")
                             .arg(path)
                             .arg(row.line));

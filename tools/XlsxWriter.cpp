@@ -1,6 +1,6 @@
 #include "XlsxWriter.h"
 
-#include "ToolError.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,8 @@ XlsxWriter::XlsxWriter(const QString& path) : m_path(path)
     options.constant_memory = LXW_FALSE;
     m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
     if (!m_book)
-        throw ToolError(QStringLiteral("无法创建文件“%1”。").arg(path));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法创建文件“%1”。").arg(path));
 }
 
 XlsxWriter::~XlsxWriter()
@@ -51,7 +52,8 @@ void XlsxWriter::addSheet(const QString& name)
     m_sheetName = name;
     m_sheet = workbook_add_worksheet(m_book, utf8(name).constData());
     if (!m_sheet)
-        throw ToolError(QStringLiteral("无法在“%1”中添加工作表“%2”。").arg(m_path, name));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法在“%1”中添加工作表“%2”。").arg(m_path, name));
 }
 
 void XlsxWriter::writeRow(int row, const QList<QVariant>& cells)
@@ -69,10 +71,11 @@ void XlsxWriter::writeRow(int row, const QList<QVariant>& cells)
         // A cell that cannot be written (a text beyond the sheet's 32,767 characters) stops the
         // export rather than leaving a gap in the file.
         if (error != LXW_NO_ERROR)
-            throw ToolError(QStringLiteral("无法把第 %1 行第 %2 列写入“%3”：%4")
-                                .arg(row + 1)
-                                .arg(c + 1)
-                                .arg(m_path, QString::fromUtf8(lxw_strerror(error))));
+            throw store::StoreError(base::Error::Kind::Io,
+                                    QStringLiteral("无法把第 %1 行第 %2 列写入“%3”：%4")
+                                        .arg(row + 1)
+                                        .arg(c + 1)
+                                        .arg(m_path, QString::fromUtf8(lxw_strerror(error))));
     }
 }
 
@@ -110,15 +113,17 @@ void XlsxWriter::save()
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_temp);
-        throw ToolError(QStringLiteral("无法写入文件“%1”：%2")
-                            .arg(m_path, QString::fromUtf8(lxw_strerror(error))));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法写入文件“%1”：%2")
+                                    .arg(m_path, QString::fromUtf8(lxw_strerror(error))));
     }
     std::error_code moved;
     std::filesystem::rename(std::filesystem::path(m_temp.toStdU16String()),
                             std::filesystem::path(m_path.toStdU16String()), moved);
     if (moved) {
         QFile::remove(m_temp);
-        throw ToolError(QStringLiteral("无法保存文件“%1”：%2")
-                            .arg(m_path, QString::fromLocal8Bit(moved.message().c_str())));
+        throw store::StoreError(base::Error::Kind::Io,
+                                QStringLiteral("无法保存文件“%1”：%2")
+                                    .arg(m_path, QString::fromLocal8Bit(moved.message().c_str())));
     }
 }

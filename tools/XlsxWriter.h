@@ -28,7 +28,7 @@ public:
     void addColumnChart(int row, int column, const QString& title, int categoryRow,
                         const QList<int>& seriesRows, int firstColumn, int lastColumn);
 
-    // Writes the workbook and moves it to the path. Throws ToolError naming the file.
+    // Writes the workbook and moves it to the path. Throws store::StoreError naming the file.
     void save();
 
 private:

@@ -2,12 +2,12 @@
 
 #include "FrmAccess.h"
 #include "FrmEdit.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 
 void registerAdminWindows(WindowRegistry& windows)
 {
-    windows.registerWindow(QStringLiteral("Frm_Access"),
+    windows.registerWindow(WindowNames::kAccess,
                            [](Context& c) -> Form* { return new Frm_Access(c); });
-    windows.registerWindow(QStringLiteral("Frm_Edit"),
-                           [](Context& c) -> Form* { return new Frm_Edit(c); });
+    windows.registerWindow(WindowNames::kEdit, [](Context& c) -> Form* { return new Frm_Edit(c); });
 }

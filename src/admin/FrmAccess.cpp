@@ -2,6 +2,8 @@
 
 #include "AdminLogin.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowStyle.h"
@@ -23,7 +25,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-Frm_Access::Frm_Access(Context& context) : Form(context, QStringLiteral("Frm_Access"))
+Frm_Access::Frm_Access(Context& context) : Form(context, WindowNames::kAccess)
 {
     Label1 = namedControl<QLabel>(this, "Label1");
     CboName = namedControl<QComboBox>(this, "CboName");
@@ -86,8 +88,10 @@ Frm_Access::Frm_Access(Context& context) : Form(context, QStringLiteral("Frm_Acc
         CboName->setEditText(text);
         CboName->lineEdit()->setCursorPosition(cursor);
     });
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Access::CmdEnter_Click);
-    connect(CmdBack, &QPushButton::clicked, this, &Frm_Access::CmdBack_Click);
+    connect(CmdEnter, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Access::CmdEnter_Click));
+    connect(CmdBack, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Access::CmdBack_Click));
 }
 
 void Frm_Access::load()
@@ -186,7 +190,7 @@ void Frm_Access::CmdEnter_Click()
     ctx.state.CurrentFaculty = users.text(QStringLiteral("Faculty"));
     ctx.state.LoginIndex = index;
     ctx.state.LoginName = CboName->currentText();
-    ctx.windows.show(QStringLiteral("Frm_Edit"));
+    ctx.windows.show(WindowNames::kEdit);
     ctx.windows.hide(formName());
 }
 
@@ -200,7 +204,7 @@ void Frm_Access::refuse(const QString& text)
 
 void Frm_Access::CmdBack_Click()
 {
-    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.show(WindowNames::kIndex);
     ctx.windows.unload(formName());
 }
 

@@ -6,6 +6,8 @@
 #include "QuestionGridLayout.h"
 #include "QuestionGridModel.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
@@ -39,7 +41,7 @@ QAction* namedAction(QMenu* menu, const QString& name, const QString& text)
 
 } // namespace
 
-Frm_Edit::Frm_Edit(Context& context) : Form(context, QStringLiteral("Frm_Edit"))
+Frm_Edit::Frm_Edit(Context& context) : Form(context, WindowNames::kEdit)
 {
     MFGList = namedControl<QuestionGrid>(this, "MFGList");
     SST1 = namedControl<QTabWidget>(this, "SST1");
@@ -89,23 +91,32 @@ Frm_Edit::Frm_Edit(Context& context) : Form(context, QStringLiteral("Frm_Edit"))
     layout->addLayout(left, 1);
     layout->addLayout(side);
 
-    connect(CmdAdd, &QPushButton::clicked, this, &Frm_Edit::CmdAdd_Click);
-    connect(CmdDel, &QPushButton::clicked, this, &Frm_Edit::CmdDel_Click);
-    connect(CmdQuery, &QPushButton::clicked, this, [this] { openSettings(5); });
-    connect(CmdModify, &QPushButton::clicked, this, &Frm_Edit::CmdModify_Click);
-    connect(SST1, &QTabWidget::currentChanged, this, &Frm_Edit::tabChanged);
-    connect(MFGList, &QuestionGrid::mousePressed, this, &Frm_Edit::gridPressed);
-    connect(MFGList, &QuestionGrid::mouseReleased, this, &Frm_Edit::gridReleased);
+    connect(CmdAdd, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdAdd_Click));
+    connect(CmdDel, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdDel_Click));
+    connect(CmdQuery, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(5); }));
+    connect(CmdModify, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdModify_Click));
+    connect(SST1, &QTabWidget::currentChanged, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::tabChanged));
+    connect(MFGList, &QuestionGrid::mousePressed, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::gridPressed));
+    connect(MFGList, &QuestionGrid::mouseReleased, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::gridReleased));
     connect(MFGList, &QuestionGrid::characterTyped, this,
-            [this](const QString& text) { openCellEditor(Trigger::Character, text); });
-    connect(MFGList, &QuestionGrid::enterPressed, this, [this] { openCellEditor(Trigger::Enter); });
+            guardedSlot(ctx.dialogs,
+                        [this](const QString& text) { openCellEditor(Trigger::Character, text); }));
+    connect(MFGList, &QuestionGrid::enterPressed, this,
+            guardedSlot(ctx.dialogs, [this] { openCellEditor(Trigger::Enter); }));
     connect(MFGList, &QuestionGrid::cellDoubleClicked, this,
-            [this] { openCellEditor(Trigger::DoubleClick); });
+            guardedSlot(ctx.dialogs, [this] { openCellEditor(Trigger::DoubleClick); }));
     // Moving through the grid with the keyboard shows the full text of the cell reached.
-    connect(MFGList, &QuestionGrid::movedByKeyboard, this, [this] {
-        Txt1[size_t(SST1->currentIndex())]->setText(QString::number(MFGList->currentRow()));
-        copyToTabFields(currentCellText());
-    });
+    connect(MFGList, &QuestionGrid::movedByKeyboard, this, guardedSlot(ctx.dialogs, [this] {
+                Txt1[size_t(SST1->currentIndex())]->setText(QString::number(MFGList->currentRow()));
+                copyToTabFields(currentCellText());
+            }));
 }
 
 void Frm_Edit::buildMenus()
@@ -136,20 +147,34 @@ void Frm_Edit::buildMenus()
     MnuUEdit->addSeparator();
     MnuPWDModify = namedAction(MnuUEdit, "MnuPWDModify", QStringLiteral("密码修改"));
 
-    connect(MnuBack, &QAction::triggered, this, &Frm_Edit::MnuBack_Click);
-    connect(MnuLogin, &QAction::triggered, this, &Frm_Edit::MnuLogin_Click);
-    connect(MnuESC, &QAction::triggered, this, &Frm_Edit::MnuESC_Click);
-    connect(MnuPaper, &QAction::triggered, this, &Frm_Edit::MnuPaper_Click);
-    connect(MnuQuery, &QAction::triggered, this, [this] { openSettings(5); });
-    connect(MnuRModify, &QAction::triggered, this, &Frm_Edit::CmdModify_Click);
-    connect(MnuRDelete, &QAction::triggered, this, &Frm_Edit::CmdDel_Click);
-    connect(MnuSCEdit, &QAction::triggered, this, [this] { MnuInsert_Click(0); });
-    connect(MnuSMEdit, &QAction::triggered, this, [this] { MnuInsert_Click(1); });
-    connect(MnuSJEdit, &QAction::triggered, this, [this] { MnuInsert_Click(2); });
-    connect(MnuAddUser, &QAction::triggered, this, [this] { openSettings(1); });
-    connect(MnuDelUser, &QAction::triggered, this, [this] { openSettings(2); });
-    connect(MnuUserF, &QAction::triggered, this, [this] { openSettings(3); });
-    connect(MnuPWDModify, &QAction::triggered, this, [this] { openSettings(4); });
+    connect(MnuBack, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::MnuBack_Click));
+    connect(MnuLogin, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::MnuLogin_Click));
+    connect(MnuESC, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::MnuESC_Click));
+    connect(MnuPaper, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::MnuPaper_Click));
+    connect(MnuQuery, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(5); }));
+    connect(MnuRModify, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdModify_Click));
+    connect(MnuRDelete, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Edit::CmdDel_Click));
+    connect(MnuSCEdit, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { MnuInsert_Click(0); }));
+    connect(MnuSMEdit, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { MnuInsert_Click(1); }));
+    connect(MnuSJEdit, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { MnuInsert_Click(2); }));
+    connect(MnuAddUser, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(1); }));
+    connect(MnuDelUser, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(2); }));
+    connect(MnuUserF, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(3); }));
+    connect(MnuPWDModify, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, [this] { openSettings(4); }));
 
     // F10 opens the menu bar from the keyboard.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -445,9 +470,9 @@ void Frm_Edit::openSettings(int panel)
 {
     commitCellEdit();
     ctx.state.SettingsPanel = panel;
-    if (!ctx.windows.isRegistered(QStringLiteral("Frm_Setting")))
+    if (!ctx.windows.isRegistered(WindowNames::kSetting))
         return;
-    ctx.windows.show(QStringLiteral("Frm_Setting"));
+    ctx.windows.show(WindowNames::kSetting);
     if (panel >= 1 && panel <= 4)
         setEnabled(false);
 }
@@ -455,7 +480,7 @@ void Frm_Edit::openSettings(int panel)
 // The find panel works on this window's grid: it goes when the editor goes.
 void Frm_Edit::hideSettings()
 {
-    ctx.windows.hide(QStringLiteral("Frm_Setting"));
+    ctx.windows.hide(WindowNames::kSetting);
 }
 
 void Frm_Edit::MnuLogin_Click()
@@ -463,7 +488,7 @@ void Frm_Edit::MnuLogin_Click()
     commitCellEdit();
     hideSettings();
     ctx.windows.hide(formName());
-    ctx.windows.show(QStringLiteral("Frm_Access"));
+    ctx.windows.show(WindowNames::kAccess);
 }
 
 void Frm_Edit::MnuBack_Click()
@@ -481,7 +506,7 @@ void Frm_Edit::MnuBack_Click()
         ctx.windows.endProgram(1);
         return;
     }
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
 }
 
 // Leaves the editor as "返回主界面" does, then opens the paper composition over the start window.
@@ -490,7 +515,7 @@ void Frm_Edit::MnuPaper_Click()
     Context& context = ctx; // this window is unloaded on the way
     MnuBack_Click();
     if (!context.windows.isEnding())
-        context.windows.show(QStringLiteral("Frm_Paper"));
+        context.windows.show(WindowNames::kPaper);
 }
 
 void Frm_Edit::MnuESC_Click()

@@ -61,7 +61,8 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
 
 // Shifts the numbers last + 1 .. c of a type down to first .. in one statement. The engine may
 // meet a number that is still taken on its way (it chooses the order of the rows); the statement
-// is then undone on its own and false returned.
+// is then undone on its own and false returned. Any other failure (a full disk, a locked file) is
+// no collision and goes to the caller as it is.
 bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, int c)
 {
     int changed = 0;
@@ -72,7 +73,9 @@ bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, i
                            "WHERE subjectid BETWEEN ?3 AND ?4"),
             {QString::number(type), last - first + 1, paper::questionIdText(type, last + 1),
              paper::questionIdText(type, c)});
-    } catch (const store::StoreError&) {
+    } catch (const store::StoreError& e) {
+        if (e.kind() != base::Error::Kind::Conflict)
+            throw;
         return false;
     }
     if (changed != c - last)
@@ -110,30 +113,22 @@ void renumberFollowing(store::SharedState& s, int type, int position, int first,
 
 } // namespace
 
+// The type's block of the bank as the shared state's counts give it; an empty block for a digit
+// that is no type.
+static paper::TypeBlock blockOf(const store::SharedState& s, int type)
+{
+    const auto t = paper::typeOfDigit(type);
+    return t ? paper::typeBlocks({}, s.held())[paper::typeIndex(*t)] : paper::TypeBlock{};
+}
+
 int offset(const store::SharedState& s, int type)
 {
-    int o = 0;
-    if (type > 1)
-        o += s.SCCount;
-    if (type > 2)
-        o += s.SMCount;
-    if (type > 3)
-        o += s.SJCount;
-    return o;
+    return blockOf(s, type).offset;
 }
 
 int count(const store::SharedState& s, int type)
 {
-    switch (type) {
-    case 1:
-        return s.SCCount;
-    case 2:
-        return s.SMCount;
-    case 3:
-        return s.SJCount;
-    default:
-        return s.STCount;
-    }
+    return blockOf(s, type).held;
 }
 
 void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)

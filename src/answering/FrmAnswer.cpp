@@ -4,6 +4,8 @@
 #include "FrmBasic.h"
 #include "SheetList.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "paper/Grading.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-const QString kBasic = QStringLiteral("Frm_Basic");
+const QString kBasic = WindowNames::kBasic;
 
 // "黑体" is a fixed-pitch face whose Latin characters are half as wide as Chinese ones, and the
 // rows and the header line up by counting characters; a fixed-pitch CJK face is preferred where
@@ -41,7 +43,7 @@ QFont sheetFont(const QWidget* window, double points, bool bold)
 } // namespace
 
 Frm_Answer::Frm_Answer(Context& context)
-    : Form(context, QStringLiteral("Frm_Answer")), m_caption(paper::CountdownStyle::answerSheet())
+    : Form(context, WindowNames::kAnswer), m_caption(paper::CountdownStyle::answerSheet())
 {
     LblTitle = namedControl<QLabel>(this, QStringLiteral("LblTitle"));
     LstDisp = namedControl<SheetList>(this, QStringLiteral("LstDisp"));
@@ -58,9 +60,11 @@ Frm_Answer::Frm_Answer(Context& context)
     Tmr3 = namedControl<QTimer>(this, QStringLiteral("Tmr3"));
     platform::scaleToScreen(this, ctx.state.settings.scale);
 
-    connect(LstDisp, &SheetList::rowChosen, this, &Frm_Answer::jumpToRow);
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Answer::onCmdEscClick);
-    connect(Tmr3, &QTimer::timeout, this, &Frm_Answer::onTmr3Tick);
+    connect(LstDisp, &SheetList::rowChosen, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Answer::jumpToRow));
+    connect(CmdEsc, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Answer::onCmdEscClick));
+    connect(Tmr3, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Answer::onTmr3Tick));
 }
 
 void Frm_Answer::load()
@@ -219,7 +223,7 @@ void Frm_Answer::jumpToRow(int row)
 
 void Frm_Answer::onCmdEscClick()
 {
-    ctx.windows.show(QStringLiteral("Frm_Exam"));
+    ctx.windows.show(WindowNames::kExam);
     applyKeyVisibility();
     ctx.windows.unload(formName());
 }

@@ -4,6 +4,8 @@
 #include "QuestionTexts.h"
 #include "forms/CountdownDisplay.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/OptionMasks.h"
 #include "paper/QuestionIds.h"
@@ -72,7 +74,7 @@ QString arrayName(const char* base, int i)
 } // namespace
 
 Frm_Basic::Frm_Basic(Context& context)
-    : Form(context, QStringLiteral("Frm_Basic")), m_caption(paper::CountdownStyle::questionWindow())
+    : Form(context, WindowNames::kBasic), m_caption(paper::CountdownStyle::questionWindow())
 {
     // The grey box comes first so that the answer controls lie on top of it.
     LblHint = namedControl<QLabel>(this, QStringLiteral("LblHint"));
@@ -124,10 +126,13 @@ Frm_Basic::Frm_Basic(Context& context)
     for (QRadioButton* b : OptJA)
         b->installEventFilter(this);
 
-    connect(CmdNext, &QPushButton::clicked, this, &Frm_Basic::onCmdNextClick);
-    connect(CmdPrevious, &QPushButton::clicked, this, &Frm_Basic::onCmdPreviousClick);
-    connect(CmdOver, &QPushButton::clicked, this, &Frm_Basic::onCmdOverClick);
-    connect(Tmr2, &QTimer::timeout, this, &Frm_Basic::onTmr2Tick);
+    connect(CmdNext, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdNextClick));
+    connect(CmdPrevious, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdPreviousClick));
+    connect(CmdOver, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdOverClick));
+    connect(Tmr2, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Basic::onTmr2Tick));
 
     // Every change of an answer or the mark goes to the answer journal at once, whatever made it:
     // a click, a key, or an accessibility action a screen reader performs (which toggles the
@@ -138,19 +143,24 @@ Frm_Basic::Frm_Basic(Context& context)
     m_fillPause->setSingleShot(true);
     m_fillPause->setInterval(500);
     for (QButtonGroup* group : {m_optAGroup, m_optJAGroup})
-        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-            // Choosing an option unchecks the one before; only the chosen one is the answer.
-            if (checked)
-                onAnswerChanged();
-        });
+        connect(group, &QButtonGroup::idToggled, this,
+                guardedSlot(ctx.dialogs, [this](int, bool checked) {
+                    // Choosing an option unchecks the one before; only the chosen one is the
+                    // answer.
+                    if (checked)
+                        onAnswerChanged();
+                }));
     for (QCheckBox* box : ChkA)
-        connect(box, &QCheckBox::toggled, this, &Frm_Basic::onAnswerChanged);
-    connect(ChkMark, &QCheckBox::toggled, this, &Frm_Basic::onAnswerChanged);
+        connect(box, &QCheckBox::toggled, this,
+                guardedSlot(ctx.dialogs, [this](bool) { onAnswerChanged(); }));
+    connect(ChkMark, &QCheckBox::toggled, this,
+            guardedSlot(ctx.dialogs, [this](bool) { onAnswerChanged(); }));
     connect(TCtext, &QLineEdit::textChanged, this, [this] {
         if (!m_showing)
             m_fillPause->start();
     });
-    connect(m_fillPause, &QTimer::timeout, this, &Frm_Basic::journalShownAnswer);
+    connect(m_fillPause, &QTimer::timeout, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
 }
 
 void Frm_Basic::load()
@@ -171,7 +181,7 @@ void Frm_Basic::load()
     const bool resumed = s.sittingResumed;
     if (!resumed) {
         s.CurrentQuestion = 1;
-        for (int i = 0; i < total && i < store::kQuestionSlots; ++i)
+        for (int i = 0; i < total && i < paper::kMaxQuestions; ++i)
             s.MarkFlags[i] = store::kUnmarked;
     }
 
@@ -325,7 +335,7 @@ bool Frm_Basic::locateCurrent(paper::QuestionType type)
 {
     store::SharedState& s = ctx.state;
     const int index = s.CurrentQuestion - 1;
-    if (index < 0 || index >= store::kQuestionSlots || !s.rsSubjects.isOpen())
+    if (index < 0 || index >= paper::kMaxQuestions || !s.rsSubjects.isOpen())
         return false;
     const int position = paper::recordPosition(type, s.held(), s.QuestionIds[index]);
     if (position < 1 || position > s.rsSubjects.recordCount())
@@ -564,32 +574,30 @@ void Frm_Basic::LayoutFillIn(Arrival arrival)
 
 // ---- store routines ------------------------------------------------------------------------
 
-void Frm_Basic::StoreSingleChoice()
+std::optional<quint8> Frm_Basic::shownMask(paper::QuestionType type) const
 {
-    for (int k = 0; k < 4; ++k) {
-        if (OptA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::singleChoiceMask(k);
-            return;
-        }
+    paper::ShownChoice shown;
+    switch (type) {
+    case paper::QuestionType::SingleChoice:
+        shown.checked = m_optAGroup->checkedId();
+        break;
+    case paper::QuestionType::MultipleChoice:
+        for (int k = 0; k < 5; ++k)
+            shown.ticked[k] = ChkA[k]->isChecked();
+        break;
+    case paper::QuestionType::TrueFalse:
+        shown.checked = m_optJAGroup->checkedId();
+        break;
+    case paper::QuestionType::FillIn:
+        break;
     }
+    return paper::shownAnswerMask(type, shown);
 }
 
-void Frm_Basic::StoreMultipleChoice()
+void Frm_Basic::storeShownChoice(paper::QuestionType type)
 {
-    std::array<bool, 5> ticked{};
-    for (int k = 0; k < 5; ++k)
-        ticked[k] = ChkA[k]->isChecked();
-    ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::multipleChoiceMask(ticked);
-}
-
-void Frm_Basic::StoreTrueFalse()
-{
-    for (int k = 0; k < 2; ++k) {
-        if (OptJA[k]->isChecked()) {
-            ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = paper::trueFalseMask(k);
-            return;
-        }
-    }
+    if (const auto mask = shownMask(type))
+        ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1] = *mask;
 }
 
 void Frm_Basic::StoreFillIn()
@@ -613,13 +621,9 @@ void Frm_Basic::storeCurrent(paper::QuestionType type)
 {
     switch (type) {
     case paper::QuestionType::SingleChoice:
-        StoreSingleChoice();
-        break;
     case paper::QuestionType::MultipleChoice:
-        StoreMultipleChoice();
-        break;
     case paper::QuestionType::TrueFalse:
-        StoreTrueFalse();
+        storeShownChoice(type);
         break;
     case paper::QuestionType::FillIn:
         StoreFillIn();
@@ -692,9 +696,9 @@ void Frm_Basic::onCmdOverClick()
     StoreMark();
     storeCurrent(typeOfCurrent());
     // The answer sheet always starts afresh from the answers saved now.
-    if (ctx.windows.isLoaded(QStringLiteral("Frm_Answer")))
-        ctx.windows.unload(QStringLiteral("Frm_Answer"));
-    ctx.windows.show(QStringLiteral("Frm_Answer"));
+    if (ctx.windows.isLoaded(WindowNames::kAnswer))
+        ctx.windows.unload(WindowNames::kAnswer);
+    ctx.windows.show(WindowNames::kAnswer);
     ctx.windows.hide(formName());
 }
 
@@ -797,32 +801,14 @@ void Frm_Basic::journalShownAnswer()
     store::SharedState& s = ctx.state;
     store::AnswerJournal* journal = s.journal.get();
     const int slot = s.CurrentQuestion - 1;
-    if (!journal || slot < 0 || slot >= store::kQuestionSlots)
+    if (!journal || slot < 0 || slot >= paper::kMaxQuestions)
         return;
     // As the store routines take them: a choice group with nothing selected keeps the answer.
-    int mask = -1;
-    switch (typeOfCurrent()) {
-    case paper::QuestionType::SingleChoice:
-        if (const int k = m_optAGroup->checkedId(); k >= 0)
-            mask = paper::singleChoiceMask(k);
-        break;
-    case paper::QuestionType::MultipleChoice: {
-        std::array<bool, 5> ticked{};
-        for (int k = 0; k < 5; ++k)
-            ticked[k] = ChkA[k]->isChecked();
-        mask = paper::multipleChoiceMask(ticked);
-        break;
-    }
-    case paper::QuestionType::TrueFalse:
-        if (const int k = m_optJAGroup->checkedId(); k >= 0)
-            mask = paper::trueFalseMask(k);
-        break;
-    case paper::QuestionType::FillIn:
+    const paper::QuestionType type = typeOfCurrent();
+    if (type == paper::QuestionType::FillIn)
         journal->setFillAnswer(slot, TCtext->text());
-        break;
-    }
-    if (mask >= 0)
-        journal->setChoice(slot, quint8(mask));
+    else if (const auto mask = shownMask(type))
+        journal->setChoice(slot, *mask);
     journal->setMark(slot, ChkMark->isChecked());
 }
 

@@ -3,8 +3,10 @@
 #include "forms/Form.h"
 #include "paper/AnswerRules.h"
 #include "paper/CountdownCaption.h"
+#include "paper/QuestionType.h"
 
 #include <array>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -66,9 +68,9 @@ private:
     void LayoutFillIn(Arrival arrival = Arrival::Navigation);
 
     // Copy the controls into the shared arrays.
-    void StoreSingleChoice();
-    void StoreMultipleChoice();
-    void StoreTrueFalse();
+    // The mask of the choice answer on screen, as paper::shownAnswerMask takes it.
+    std::optional<quint8> shownMask(paper::QuestionType type) const;
+    void storeShownChoice(paper::QuestionType type); // single, multiple choice, true/false
     void StoreFillIn();
     void StoreMark();
     void RestoreMark();

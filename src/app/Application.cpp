@@ -1,18 +1,16 @@
 #include "Application.h"
 
-#include "platform/Dialogs.h"
-#include "store/StoreError.h"
+#include "forms/SlotGuard.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
+    // Event handlers (keys, mouse, painting) are a boundary like slots: a failure there is shown
+    // in one box through the same guard instead of unwinding through Qt.
+    if (!m_dialogs)
         return QApplication::notify(receiver, event);
-    } catch (const store::StoreError& error) {
-        if (m_dialogs)
-            m_dialogs->message(error.message(), QStringLiteral("数据库错误"), platform::Icon::Error,
-                               platform::Buttons::Ok);
-        return false;
-    }
+    bool handled = false;
+    guarded(*m_dialogs, {}, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

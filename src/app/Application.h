@@ -6,8 +6,8 @@ namespace platform {
 class Dialogs;
 }
 
-// The Qt application. A database failure that escapes an event handler is shown as a clear error
-// box instead of ending the process.
+// The Qt application. A failure that escapes an event handler is shown through guarded() (see
+// forms/SlotGuard.h) instead of ending the process.
 class Application : public QApplication
 {
 public:

@@ -5,6 +5,7 @@
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
 #include "forms/Context.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -80,8 +81,7 @@ int main(int argc, char** argv)
     }
 
     // The administration is reached only by starting the program for it.
-    windows.show(state.settings.adminFirst ? QStringLiteral("Frm_Access")
-                                           : QStringLiteral("Frm_Start"));
+    windows.show(state.settings.adminFirst ? WindowNames::kAccess : WindowNames::kStart);
     if (windows.hasEnded())
         return windows.exitCode();
     return QApplication::exec();

@@ -3,6 +3,8 @@
 #include "CandidateTexts.h"
 #include "SecondCopy.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -19,7 +21,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index"))
+Frm_Index::Frm_Index(Context& context) : Form(context, WindowNames::kIndex)
 {
     Label3 = namedControl<QLabel>(this, "Label3");
     LblTip = namedControl<QLabel>(this, "LblTip");
@@ -64,7 +66,8 @@ Frm_Index::Frm_Index(Context& context) : Form(context, QStringLiteral("Frm_Index
     layout->addLayout(choice);
     layout->addWidget(Label2);
 
-    connect(CmdEnter, &QPushButton::clicked, this, &Frm_Index::onCmdEnterClick);
+    connect(CmdEnter, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Index::onCmdEnterClick));
     connect(CboChoose->lineEdit(), &QLineEdit::returnPressed, CmdEnter, &QPushButton::click);
 }
 
@@ -118,7 +121,6 @@ void Frm_Index::onCmdEnterClick()
     // The list position of the text as it stands: typed text that names no entry is -1.
     const int listIndex = CboChoose->findText(choice, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ctx.state.PaperIndex = listIndex + 1;
-    ctx.windows.show(ctx.state.paperConfig.LxKs ? QStringLiteral("Frm_mima")
-                                                : QStringLiteral("Frm_Exam"));
+    ctx.windows.show(ctx.state.paperConfig.LxKs ? WindowNames::kMima : WindowNames::kExam);
     ctx.windows.unload(formName());
 }

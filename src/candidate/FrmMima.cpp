@@ -2,6 +2,8 @@
 
 #include "CandidateTexts.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "platform/Dialogs.h"
@@ -17,7 +19,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
+Frm_mima::Frm_mima(Context& context) : Form(context, WindowNames::kMima)
 {
     Label1 = namedControl<QLabel>(this, "Label1");
     Label2 = namedControl<QLabel>(this, "Label2");
@@ -57,8 +59,10 @@ Frm_mima::Frm_mima(Context& context) : Form(context, QStringLiteral("Frm_mima"))
     layout->addLayout(entry);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &Frm_mima::onCommand1Click);
-    connect(Command2, &QPushButton::clicked, this, &Frm_mima::onCommand2Click);
+    connect(Command1, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_mima::onCommand1Click));
+    connect(Command2, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_mima::onCommand2Click));
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
@@ -81,7 +85,7 @@ void Frm_mima::onCommand1Click()
 {
     const QString entry = paper::stripSpaces(Text1->text());
     if (store::PasswordHash::verify(ctx.state.paperConfig.mima, entry)) {
-        ctx.windows.show(QStringLiteral("Frm_Exam"));
+        ctx.windows.show(WindowNames::kExam);
         ctx.windows.unload(formName());
         return;
     }
@@ -91,6 +95,6 @@ void Frm_mima::onCommand1Click()
 
 void Frm_mima::onCommand2Click()
 {
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
     ctx.windows.unload(formName());
 }

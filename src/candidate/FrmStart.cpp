@@ -3,6 +3,8 @@
 #include "CandidateTexts.h"
 #include "SecondCopy.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -39,7 +41,7 @@ QIcon emptyIcon()
 
 } // namespace
 
-Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start"))
+Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
 {
     Label2 = namedControl<QLabel>(this, "Label2");
     Label5 = namedControl<QLabel>(this, "Label5");
@@ -93,8 +95,10 @@ Frm_Start::Frm_Start(Context& context) : Form(context, QStringLiteral("Frm_Start
     layout->addLayout(buttons);
     layout->addWidget(Label1);
 
-    connect(CmdStart, &QPushButton::clicked, this, &Frm_Start::onCmdStartClick);
-    connect(Command1, &QPushButton::clicked, this, &Frm_Start::onCommand1Click);
+    connect(CmdStart, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Start::onCmdStartClick));
+    connect(Command1, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Start::onCommand1Click));
     // Enter in either box logs in, as the default button of the window.
     connect(Text1, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
     connect(Text2, &QLineEdit::returnPressed, CmdStart, &QPushButton::click);
@@ -129,7 +133,7 @@ void Frm_Start::load()
         ctx.windows.show(formName());
         Text1->setFocus();
     } else {
-        ctx.windows.show(QStringLiteral("Frm_Index"));
+        ctx.windows.show(WindowNames::kIndex);
         ctx.windows.hide(formName());
     }
 }
@@ -169,7 +173,7 @@ void Frm_Start::onCmdStartClick()
         return;
     ctx.state.candidate.StudentNo = Text1->text();
     ctx.state.candidate.StudentName = Text2->text();
-    ctx.windows.show(QStringLiteral("Frm_Index"));
+    ctx.windows.show(WindowNames::kIndex);
     ctx.windows.unload(formName());
 }
 
@@ -195,10 +199,10 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
 
     if (sitting.submitting()) {
         // The exam was ended and its row was being recorded: finish that, without asking.
-        if (const auto error = store::completeRecording(path, sitting, s.settings)) {
-            ctx.dialogs.message(*error + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
-                                QStringLiteral("成绩没有保存"), platform::Icon::Error,
-                                platform::Buttons::Ok);
+        if (const auto done = store::completeRecording(path, sitting, s.settings); !done) {
+            ctx.dialogs.message(
+                done.error().message + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
+                QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         } else {
             ctx.dialogs.message(QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")
                                     .arg(QDir::toNativeSeparators(store::ResultsFile::pathFor(
@@ -234,7 +238,7 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     s.DurationText = duration.text;
     s.sittingToResume = sitting;
     // The proctor still gives the start password.
-    ctx.windows.show(QStringLiteral("Frm_mima"));
+    ctx.windows.show(WindowNames::kMima);
     ctx.windows.unload(formName());
     return true;
 }

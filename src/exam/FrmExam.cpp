@@ -4,6 +4,8 @@
 #include "PaperAssembly.h"
 #include "forms/CountdownDisplay.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "paper/Grading.h"
@@ -31,7 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
+Frm_Exam::Frm_Exam(Context& context) : Form(context, WindowNames::kExam)
 {
     platform::scaleToScreen(this, ctx.state.settings.scale);
     Label1 = named(new QLabel(this), "Label1");
@@ -99,11 +101,15 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, QStringLiteral("Frm_Exam"))
         move(area.center() - rect().center());
     }
 
-    connect(CmdBasic, &QPushButton::clicked, this, &Frm_Exam::onCmdBasicClick);
-    connect(CmdEsc, &QPushButton::clicked, this, &Frm_Exam::onCmdEscClick);
-    connect(Tmr1, &QTimer::timeout, this, &Frm_Exam::onTmr1Tick);
-    connect(MnuWord, &QAction::triggered, this, &Frm_Exam::onMnuWordClick);
-    connect(MnuExcel, &QAction::triggered, this, &Frm_Exam::onMnuExcelClick);
+    connect(CmdBasic, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onCmdBasicClick));
+    connect(CmdEsc, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onCmdEscClick));
+    connect(Tmr1, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Exam::onTmr1Tick));
+    connect(MnuWord, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onMnuWordClick));
+    connect(MnuExcel, &QAction::triggered, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::onMnuExcelClick));
 }
 
 bool Frm_Exam::examMode() const
@@ -145,8 +151,8 @@ void Frm_Exam::load()
         return;
     }
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
-    if (const auto why = AssemblePaper(s, seed)) {
-        refusePaper(*why);
+    if (const auto assembled = AssemblePaper(s, seed); !assembled) {
+        refusePaper(assembled.error().message);
         return;
     }
     if (exam)
@@ -165,7 +171,7 @@ void Frm_Exam::takeUpSitting()
     c.SMNo = sitting.typeCounts[1];
     c.SJNo = sitting.typeCounts[2];
     c.STNo = sitting.typeCounts[3];
-    const int count = std::min(int(sitting.questions.size()), store::kQuestionSlots);
+    const int count = std::min(int(sitting.questions.size()), paper::kMaxQuestions);
     for (int i = 0; i < count; ++i) {
         const store::JournalQuestion& q = sitting.questions[i];
         s.QuestionIds[i] = q.questionId;
@@ -195,7 +201,7 @@ void Frm_Exam::beginJournal()
     sitting.paperIndex = s.PaperIndex;
     sitting.paperLabel = ExamResult::paperLabel(s.PaperIndex, c.ZNo);
     sitting.typeCounts = {c.SCNo, c.SMNo, c.SJNo, c.STNo};
-    const int count = std::min(c.totalQuestions(), store::kQuestionSlots);
+    const int count = std::min(c.totalQuestions(), paper::kMaxQuestions);
     for (int i = 0; i < count; ++i) {
         store::JournalQuestion q;
         q.questionId = s.QuestionIds[i];
@@ -243,7 +249,7 @@ void Frm_Exam::onCmdBasicClick()
         if (s.journal)
             s.journal->setCountdownStarted(s.StartTime);
     }
-    ctx.windows.show(QStringLiteral("Frm_Basic"));
+    ctx.windows.show(WindowNames::kBasic);
     ctx.windows.hide(formName());
 }
 
@@ -289,15 +295,15 @@ void Frm_Exam::onCmdEscClick()
     // any moment of the recording ends with the row in the results file exactly once.
     if (s.journal)
         s.journal->setSubmission(row);
-    if (const auto error = store::RecordResult(row, s.settings)) {
+    if (const auto recorded = store::RecordResult(row, s.settings); !recorded) {
         if (s.journal)
             s.journal->clearSubmission(); // not recorded: a crash now resumes the sitting
         // The run goes on with every answer kept, so that the result can be recorded once the
         // cause is mended.
-        ctx.dialogs.message(*error + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
-                                                    "排除问题后再按“结束考试”。"),
-                            QStringLiteral("成绩没有保存"), platform::Icon::Error,
-                            platform::Buttons::Ok);
+        ctx.dialogs.message(
+            recorded.error().message + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
+                                                      "排除问题后再按“结束考试”。"),
+            QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
     if (s.journal) {
@@ -349,15 +355,16 @@ void Frm_Exam::startOfficeTask(const QString& commandLine, const QString& progra
         return;
     delete m_task;
     m_task = new platform::TaskProcess(this);
-    connect(m_task, &platform::TaskProcess::finished, this, &Frm_Exam::officeTaskEnded);
+    connect(m_task, &platform::TaskProcess::finished, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Exam::officeTaskEnded));
     connect(m_task, &platform::TaskProcess::failedToStart, this,
-            [this, commandLine, programName](const QString& reason) {
+            guardedSlot(ctx.dialogs, [this, commandLine, programName](const QString& reason) {
                 officeTaskEnded();
                 ctx.dialogs.message(
                     QStringLiteral("无法启动%1，试题文件没有打开。\r命令：%2\r原因：%3")
                         .arg(programName, commandLine, reason),
                     QString(), platform::Icon::Warning, platform::Buttons::Ok);
-            });
+            }));
     // Hidden first: a start that fails at once brings the window straight back.
     ctx.windows.hide(formName());
     m_task->start(commandLine);

@@ -1,6 +1,7 @@
 #include "PaperAssembly.h"
 
 #include "paper/PaperSupply.h"
+#include "paper/PaperTotal.h"
 #include "paper/QuestionIds.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -19,31 +21,27 @@ std::optional<QString> refusal(const store::SharedState& s, const std::array<Typ
 {
     if (!s.cnBank || !s.rsSubjects.isOpen())
         return QStringLiteral("题库没有打开，无法组卷。");
-    int total = 0;
-    for (const TypeBlock& b : blocks) {
+    for (const TypeBlock& b : blocks)
         if (b.asked < 0)
             return QStringLiteral("试卷设置中的%1数目（%2）不对，无法组卷。")
                 .arg(paper::typeTitle(b.type))
                 .arg(b.asked);
-        total += b.asked;
-    }
-    if (total > store::kQuestionSlots)
-        return QStringLiteral("试卷共有 %1 道题，超过了 %2 道，无法组卷。")
-            .arg(total)
-            .arg(store::kQuestionSlots);
     paper::PerType asked{};
     paper::PerType held{};
     for (int t = 0; t < 4; ++t) {
         asked[t] = blocks[t].asked;
         held[t] = blocks[t].held;
     }
+    if (const auto total = paper::checkPaperTotal(asked); !total)
+        return QStringLiteral("试卷设置中%1，无法组卷。").arg(total.error().message);
     return paper::supplyProblem(asked, held);
 }
 
 // Records the question at the current record of rsSubjects in one slot of the paper.
-void takeQuestion(store::SharedState& s, int slot, int type, int sequence, int keyOrdinal)
+void takeQuestion(store::SharedState& s, int slot, paper::QuestionType type, int sequence,
+                  int keyOrdinal)
 {
-    s.QuestionIds[slot] = paper::questionId(type, sequence);
+    s.QuestionIds[slot] = paper::questionId(paper::typeDigit(type), sequence);
     s.AnswerKeys[slot] = s.rsSubjects.text(keyOrdinal);
 }
 
@@ -64,7 +62,7 @@ void assembleFixed(store::SharedState& s, const std::array<TypeBlock, 4>& blocks
     store::Recordset& rs = s.rsSubjects;
     const int key = requiredOrdinal(rs, QStringLiteral("SubjectKey"));
     for (const TypeBlock& b : blocks) {
-        if (b.type != 1 && b.held == 0)
+        if (b.type != paper::QuestionType::SingleChoice && b.held == 0)
             continue;
         const int n = b.asked;
         const int N = b.held;
@@ -112,7 +110,8 @@ void assembleRandom(store::SharedState& s, const std::array<TypeBlock, 4>& block
                 }
                 // Single and multiple choice draw again; true/false and fill-in give the
                 // question up first, so that a later draw may take it again.
-                if (b.type >= 3)
+                if (b.type == paper::QuestionType::TrueFalse ||
+                    b.type == paper::QuestionType::FillIn)
                     rs.setValue(chosen, false);
             }
         }
@@ -123,11 +122,11 @@ void assembleRandom(store::SharedState& s, const std::array<TypeBlock, 4>& block
 
 } // namespace
 
-std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed)
+base::Result<> AssemblePaper(store::SharedState& state, quint64 seed)
 {
     const auto blocks = paper::typeBlocks(state.paperConfig.asked(), state.held());
     if (auto why = refusal(state, blocks))
-        return why;
+        return base::fail(base::Error::Kind::BadInput, *why);
     const bool random = paper::isRandomPaper(state.PaperIndex, state.paperConfig.ZNo);
     try {
         if (random)
@@ -135,15 +134,20 @@ std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed)
         else
             assembleFixed(state, blocks, state.PaperIndex);
     } catch (const store::StoreError& e) {
+        base::Error error{e.kind(),
+                          QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message()),
+                          e.error().detail};
         if (random) {
             // The marks were rolled back: read the bank again so that the recordset agrees with
-            // the file for the next assembly.
+            // the file for the next assembly. When even that fails the recordset stays closed,
+            // which the next assembly refuses as a bank that is not open, and this box says so.
             try {
                 state.rsSubjects.open(*state.cnBank, state.queries.subjects);
-            } catch (const store::StoreError&) {
+            } catch (const store::StoreError& reread) {
+                error.message += QStringLiteral("\r题库也无法重新读取：%1").arg(reread.message());
             }
         }
-        return QStringLiteral("组卷时读写题库出错，无法组卷。\r%1").arg(e.message());
+        return base::fail(std::move(error));
     }
-    return std::nullopt;
+    return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QString>
 #include <QtGlobal>
-#include <optional>
 
 namespace store {
 struct SharedState;
@@ -20,6 +21,6 @@ struct SharedState;
 //
 // Before anything is assembled the counts are checked: the bank must hold a single-choice
 // question and every type must hold at least as many questions as the paper asks of it. When
-// they do not, or the bank cannot be read, nothing is assembled or written and the returned text
-// says why; on success the result is empty.
-std::optional<QString> AssemblePaper(store::SharedState& state, quint64 seed);
+// they do not, or the bank cannot be read, nothing is assembled or written and the error's message
+// says why.
+[[nodiscard]] base::Result<> AssemblePaper(store::SharedState& state, quint64 seed);

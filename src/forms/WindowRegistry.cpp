@@ -15,6 +15,17 @@ void WindowRegistry::registerWindow(const QString& name, Factory factory)
     m_factories.insert(name, std::move(factory));
 }
 
+bool WindowRegistry::isKnown(const QString& name) const
+{
+    if (m_factories.contains(name))
+        return true;
+    // A name no window is registered by is a fault of the caller (a misspelt name): it stops a
+    // debug build at once and is logged in a release build, instead of showing nothing silently.
+    qCritical("WindowRegistry: no window is registered as \"%s\"", qUtf8Printable(name));
+    Q_ASSERT_X(false, "WindowRegistry", "show or hide of a window name that is not registered");
+    return false;
+}
+
 Form* WindowRegistry::find(const QString& name) const
 {
     const auto it = m_loaded.constFind(name);
@@ -69,6 +80,8 @@ Form* WindowRegistry::load(const QString& name)
 
 Form* WindowRegistry::show(const QString& name)
 {
+    if (!isKnown(name))
+        return nullptr;
     if (m_loading.value(name)) {
         // A window that shows itself during its own load steps.
         m_hideInLoad.insert(name, false);
@@ -90,6 +103,8 @@ Form* WindowRegistry::show(const QString& name)
 
 void WindowRegistry::hide(const QString& name)
 {
+    if (!isKnown(name))
+        return;
     if (m_loading.value(name))
         m_hideInLoad.insert(name, true);
     if (Form* form = find(name))

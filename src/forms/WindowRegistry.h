@@ -21,6 +21,9 @@ public:
     void registerWindow(const QString& name, Factory factory);
     bool isRegistered(const QString& name) const { return m_factories.contains(name); }
 
+    // show() and hide() of a name no window is registered by fail loudly: an assertion in a debug
+    // build, a logged error (and nullptr, nothing hidden) in a release build. Names come from
+    // forms/WindowNames.h.
     Form* show(const QString& name);
     Form* load(const QString& name); // loads without showing
     void hide(const QString& name);
@@ -43,6 +46,7 @@ signals:
 
 private:
     Form* ensureLoaded(const QString& name, bool& wasLoaded);
+    bool isKnown(const QString& name) const; // logs and asserts when it is not
 
     Context* m_context = nullptr;
     QHash<QString, Factory> m_factories;

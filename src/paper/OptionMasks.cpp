@@ -58,4 +58,23 @@ quint8 trueFalseMask(int option)
     return quint8(option + 1);
 }
 
+std::optional<quint8> shownAnswerMask(QuestionType type, const ShownChoice& shown)
+{
+    switch (type) {
+    case QuestionType::SingleChoice:
+        if (shown.checked >= 0)
+            return singleChoiceMask(shown.checked);
+        return std::nullopt;
+    case QuestionType::MultipleChoice:
+        return multipleChoiceMask(shown.ticked);
+    case QuestionType::TrueFalse:
+        if (shown.checked >= 0)
+            return trueFalseMask(shown.checked);
+        return std::nullopt;
+    case QuestionType::FillIn:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace paper

@@ -2,10 +2,19 @@
 
 namespace paper {
 
-QString typeTitle(int type)
+QString typeTitle(QuestionType type)
 {
-    static const char* const names[] = {"单选题", "多选题", "判断题", "填空题"};
-    return type >= 1 && type <= 4 ? QString::fromUtf8(names[type - 1]) : QString();
+    switch (type) {
+    case QuestionType::SingleChoice:
+        return QStringLiteral("单选题");
+    case QuestionType::MultipleChoice:
+        return QStringLiteral("多选题");
+    case QuestionType::TrueFalse:
+        return QStringLiteral("判断题");
+    case QuestionType::FillIn:
+        return QStringLiteral("填空题");
+    }
+    return {};
 }
 
 std::optional<QString> supplyProblem(const PerType& asked, const PerType& held)
@@ -16,7 +25,7 @@ std::optional<QString> supplyProblem(const PerType& asked, const PerType& held)
     for (int t = 0; t < 4; ++t) {
         if (asked[t] <= held[t])
             continue;
-        const QString name = typeTitle(t + 1);
+        const QString name = typeTitle(typeAt(t));
         if (held[t] <= 0)
             return QStringLiteral("题库中没有%1，无法组卷。\r试卷需要%1 %2 道，题库中有 0 道。")
                 .arg(name)

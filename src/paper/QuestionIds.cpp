@@ -25,7 +25,7 @@ std::array<TypeBlock, 4> typeBlocks(const PerType& asked, const PerType& held)
     int offset = 0;
     int slot = 0;
     for (int i = 0; i < 4; ++i) {
-        blocks[i] = {i + 1, asked[i], held[i], offset, slot};
+        blocks[i] = {typeAt(i), asked[i], held[i], offset, slot};
         offset += held[i];
         slot += std::max(0, asked[i]);
     }
@@ -34,7 +34,7 @@ std::array<TypeBlock, 4> typeBlocks(const PerType& asked, const PerType& held)
 
 int recordPosition(QuestionType type, const PerType& held, qint32 questionId)
 {
-    return typeBlocks({}, held)[int(type) - 1].offset + sequenceOf(questionId);
+    return typeBlocks({}, held)[typeIndex(type)].offset + sequenceOf(questionId);
 }
 
 bool isRandomPaper(qint32 paperIndex, qint32 paperCount)

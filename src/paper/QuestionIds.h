@@ -18,7 +18,7 @@ int sequenceOf(qint32 questionId);
 // type after type, so a type's questions follow those of the types before it.
 struct TypeBlock
 {
-    int type = 0;      // 1 single choice, 2 multiple choice, 3 true/false, 4 fill-in
+    QuestionType type = QuestionType::SingleChoice;
     int asked = 0;     // questions of the type on the paper
     int held = 0;      // questions of the type in the bank
     int offset = 0;    // questions of the bank before the type's first one

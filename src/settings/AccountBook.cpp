@@ -1,11 +1,11 @@
 #include "AccountBook.h"
 
 #include "AccountTexts.h"
+#include "store/AccountName.h"
 #include "store/PasswordHash.h"
 #include "store/SharedState.h"
 
 namespace {
-constexpr int kMaxNameLength = 10;
 
 const QString kUserId = QStringLiteral("userid");
 const QString kUserName = QStringLiteral("UserName");
@@ -50,8 +50,7 @@ int AccountBook::positionOf(const QString& name)
 
 AccountBook::NameProblem AccountBook::checkNewName(const QString& name)
 {
-    const qsizetype characters = name.toUcs4().size();
-    if (characters == 0 || characters > kMaxNameLength)
+    if (!store::checkAccountName(name))
         return NameProblem::EmptyOrTooLong;
     return positionOf(name) > 0 ? NameProblem::Exists : NameProblem::None;
 }

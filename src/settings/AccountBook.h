@@ -30,7 +30,7 @@ public:
 
     enum class NameProblem {
         None,
-        EmptyOrTooLong, // no name, or more than 10 characters
+        EmptyOrTooLong, // store::checkAccountName refuses it
         Exists          // an account of exactly this name exists (letter case and spaces count)
     };
     NameProblem checkNewName(const QString& name);

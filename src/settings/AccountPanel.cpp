@@ -3,8 +3,10 @@
 #include "AccountTexts.h"
 #include "forms/Context.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenText.h"
+#include "store/AccountName.h"
 #include "store/SharedState.h"
 
 #include <QButtonGroup>
@@ -59,10 +61,10 @@ AccountPanel::AccountPanel(Context& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SST2);
 
-    connect(SST2, &QTabWidget::currentChanged, this, [this] {
-        if (!m_refreshing)
-            refreshAccountLists();
-    });
+    connect(SST2, &QTabWidget::currentChanged, this, guardedSlot(ctx.dialogs, [this] {
+                if (!m_refreshing)
+                    refreshAccountLists();
+            }));
 }
 
 QPushButton* AccountPanel::cancelButton(int index)
@@ -105,7 +107,8 @@ QWidget* AccountPanel::buildAddTab()
     layout->addLayout(buttonRow(CmdAddUser, cancelButton(0)));
 
     connect(TxtName, &QLineEdit::returnPressed, this, [this] { CmdAddUser->setFocus(); });
-    connect(CmdAddUser, &QPushButton::clicked, this, &AccountPanel::onCmdAddUserClick);
+    connect(CmdAddUser, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdAddUserClick));
     return tab;
 }
 
@@ -128,9 +131,12 @@ QWidget* AccountPanel::buildDeleteTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdDelUser, cancelButton(1)));
 
-    connect(CboName1, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName1);
-    connect(CboName1, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName1);
-    connect(CmdDelUser, &QPushButton::clicked, this, &AccountPanel::onCmdDelUserClick);
+    connect(CboName1, &QComboBox::currentIndexChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName1));
+    connect(CboName1, &QComboBox::editTextChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName1));
+    connect(CmdDelUser, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdDelUserClick));
     return tab;
 }
 
@@ -163,9 +169,12 @@ QWidget* AccountPanel::buildLevelTab()
     layout->addStretch();
     layout->addLayout(buttonRow(CmdFaculty, cancelButton(2)));
 
-    connect(CboName2, &QComboBox::currentIndexChanged, this, &AccountPanel::updateCboName2);
-    connect(CboName2, &QComboBox::editTextChanged, this, &AccountPanel::updateCboName2);
-    connect(CmdFaculty, &QPushButton::clicked, this, &AccountPanel::onCmdFacultyClick);
+    connect(CboName2, &QComboBox::currentIndexChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName2));
+    connect(CboName2, &QComboBox::editTextChanged, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::updateCboName2));
+    connect(CmdFaculty, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &AccountPanel::onCmdFacultyClick));
     return tab;
 }
 
@@ -248,7 +257,7 @@ void AccountPanel::onCmdAddUserClick()
     const QString name = TxtName->text();
     switch (m_book.checkNewName(name)) {
     case AccountBook::NameProblem::EmptyOrTooLong:
-        ctx.dialogs.message(QStringLiteral("用户名不得为空或是超过10位！"),
+        ctx.dialogs.message(store::checkAccountName(name).error().message,
                             QStringLiteral("增加用户错误"), Icon::Error, Buttons::Ok);
         return;
     case AccountBook::NameProblem::Exists:

@@ -4,6 +4,8 @@
 #include "forms/Form.h"
 #include "forms/NamedControl.h"
 #include "forms/QuestionGridEditor.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 
@@ -108,16 +110,20 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     layout->addLayout(buttons);
 
     connect(TxtQuery, &QLineEdit::returnPressed, this, [this] { CmdFind->setFocus(); });
-    connect(CmdFind, &QPushButton::clicked, this, &FindPanel::onCmdFindClick);
+    connect(CmdFind, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &FindPanel::onCmdFindClick));
     connect(CmdBack, &QPushButton::clicked, this, &FindPanel::closeRequested);
-    connect(CmdReplace1, &QPushButton::clicked, this, &FindPanel::onCmdReplace1Click);
-    connect(CmdReplace2, &QPushButton::clicked, this, &FindPanel::onCmdReplace2Click);
-    connect(CmdReplace3, &QPushButton::clicked, this, &FindPanel::onCmdReplace3Click);
+    connect(CmdReplace1, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &FindPanel::onCmdReplace1Click));
+    connect(CmdReplace2, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &FindPanel::onCmdReplace2Click));
+    connect(CmdReplace3, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &FindPanel::onCmdReplace3Click));
 }
 
 QuestionGridEditor* FindPanel::editor() const
 {
-    return dynamic_cast<QuestionGridEditor*>(ctx.windows.find(QStringLiteral("Frm_Edit")));
+    return dynamic_cast<QuestionGridEditor*>(ctx.windows.find(WindowNames::kEdit));
 }
 
 void FindPanel::setUp()

@@ -2,6 +2,8 @@
 
 #include "PaperComposition.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -34,7 +36,7 @@ const char* const kHideList = "显示最近考试成绩 <<";
 
 } // namespace
 
-Frm_Paper::Frm_Paper(Context& context) : Form(context, QStringLiteral("Frm_Paper"))
+Frm_Paper::Frm_Paper(Context& context) : Form(context, WindowNames::kPaper)
 {
     LblHint = namedControl<QLabel>(this, "LblHint");
     for (int i = 0; i < 3; ++i)
@@ -72,9 +74,12 @@ Frm_Paper::Frm_Paper(Context& context) : Form(context, QStringLiteral("Frm_Paper
     connect(TxtSNo, &QLineEdit::returnPressed, TxtMNo, [this] { TxtMNo->setFocus(); });
     connect(TxtMNo, &QLineEdit::returnPressed, TxtJNo, [this] { TxtJNo->setFocus(); });
     connect(TxtJNo, &QLineEdit::returnPressed, CmdSNo, [this] { CmdSNo->setFocus(); });
-    connect(CmdMarkDisp, &QPushButton::clicked, this, &Frm_Paper::onCmdMarkDispClick);
-    connect(CmdSNo, &QPushButton::clicked, this, &Frm_Paper::onCmdSNoClick);
-    connect(CmdBack, &QPushButton::clicked, this, &Frm_Paper::onCmdBackClick);
+    connect(CmdMarkDisp, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdMarkDispClick));
+    connect(CmdSNo, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdSNoClick));
+    connect(CmdBack, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Paper::onCmdBackClick));
 }
 
 void Frm_Paper::load()
@@ -164,7 +169,7 @@ void Frm_Paper::onCmdSNoClick()
     const PaperComposition::Check check =
         PaperComposition::check(TxtSNo->text(), TxtMNo->text(), TxtJNo->text(), fillIn);
     if (check.problem != PaperComposition::Problem::None) {
-        refuse(PaperComposition::refusalText(check.problem, fillIn),
+        refuse(PaperComposition::refusalText(check, fillIn),
                check.problem != PaperComposition::Problem::Unreadable);
         return;
     }
@@ -206,6 +211,6 @@ void Frm_Paper::onCmdBackClick()
 
 void Frm_Paper::returnToStart()
 {
-    ctx.windows.show(QStringLiteral("Frm_Start"));
+    ctx.windows.show(WindowNames::kStart);
     ctx.windows.unload(formName());
 }

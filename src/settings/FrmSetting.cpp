@@ -3,6 +3,8 @@
 #include "AccountPanel.h"
 #include "FindPanel.h"
 #include "PasswordPanel.h"
+#include "forms/SlotGuard.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
@@ -14,17 +16,20 @@
 #include <QScreen>
 
 namespace {
-const QString kEditor = QStringLiteral("Frm_Edit");
+const QString kEditor = WindowNames::kEdit;
 }
 
-Frm_Setting::Frm_Setting(Context& context) : Form(context, QStringLiteral("Frm_Setting"))
+Frm_Setting::Frm_Setting(Context& context) : Form(context, WindowNames::kSetting)
 {
     SST2 = new AccountPanel(context, this);
     Pic1 = new PasswordPanel(context, this);
     Pic2 = new FindPanel(context, this);
-    connect(SST2, &AccountPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic1, &PasswordPanel::closeRequested, this, &Frm_Setting::closeAndEnableEditor);
-    connect(Pic2, &FindPanel::closeRequested, this, [this] { ctx.windows.hide(formName()); });
+    connect(SST2, &AccountPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
+    connect(Pic1, &PasswordPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Setting::closeAndEnableEditor));
+    connect(Pic2, &FindPanel::closeRequested, this,
+            guardedSlot(ctx.dialogs, [this] { ctx.windows.hide(formName()); }));
 }
 
 void Frm_Setting::load()

@@ -1,5 +1,8 @@
 #include "PaperComposition.h"
 
+#include "paper/PaperSupply.h"
+#include "paper/PaperTotal.h"
+
 #include <QRegularExpression>
 #include <limits>
 
@@ -8,7 +11,12 @@ namespace PaperComposition {
 namespace {
 constexpr int kMinTotal = 20;
 constexpr int kMaxTotal = 100;
-constexpr int kSlots = 101; // questions a paper can hold
+
+// The whole paper as checkPaperTotal takes it: the three counts and the fill-in questions.
+paper::PerType paperCounts(const Counts& counts, int fillIn)
+{
+    return {counts.single, counts.multiple, counts.trueFalse, qMax(0, fillIn)};
+}
 } // namespace
 
 std::optional<int> readCount(const QString& text)
@@ -38,7 +46,7 @@ Check check(const QString& single, const QString& multiple, const QString& trueF
         return {Problem::Unreadable, counts};
     if (counts.sum() < kMinTotal || counts.sum() > kMaxTotal)
         return {Problem::OutOfRange, counts};
-    if (counts.sum() + qMax(0, fillIn) > kSlots)
+    if (!paper::checkPaperTotal(paperCounts(counts, fillIn)))
         return {Problem::TooManySlots, counts};
     return {Problem::None, counts};
 }
@@ -46,13 +54,13 @@ Check check(const QString& single, const QString& multiple, const QString& trueF
 QList<Shortage> shortages(const Counts& counts, int singleHeld, int multipleHeld, int trueFalseHeld)
 {
     QList<Shortage> result;
-    const auto add = [&result](const char* name, int asked, int held) {
+    const auto add = [&result](paper::QuestionType type, int asked, int held) {
         if (asked > held)
-            result.append({QString::fromUtf8(name), asked, held});
+            result.append({paper::typeTitle(type), asked, held});
     };
-    add("单选题", counts.single, singleHeld);
-    add("多选题", counts.multiple, multipleHeld);
-    add("判断题", counts.trueFalse, trueFalseHeld);
+    add(paper::QuestionType::SingleChoice, counts.single, singleHeld);
+    add(paper::QuestionType::MultipleChoice, counts.multiple, multipleHeld);
+    add(paper::QuestionType::TrueFalse, counts.trueFalse, trueFalseHeld);
     return result;
 }
 
@@ -67,9 +75,9 @@ QString shortageQuestion(const QList<Shortage>& list)
     return text + QStringLiteral("按这样的设置将无法组卷，仍然保存吗？");
 }
 
-QString refusalText(Problem problem, int fillIn)
+QString refusalText(const Check& check, int fillIn)
 {
-    switch (problem) {
+    switch (check.problem) {
     case Problem::None:
         return {};
     case Problem::Unreadable:
@@ -77,10 +85,8 @@ QString refusalText(Problem problem, int fillIn)
     case Problem::OutOfRange:
         return QStringLiteral("所确认输入的题目总数要在20~100的范围之内！");
     case Problem::TooManySlots:
-        return QStringLiteral(
-                   "每套试卷另有填空题 %1 道，单选题、多选题和判断题合计不能超过 %2 道！")
-            .arg(fillIn)
-            .arg(kSlots - fillIn);
+        return paper::checkPaperTotal(paperCounts(check.counts, fillIn)).error().message +
+               QStringLiteral("。");
     }
     return {};
 }

@@ -53,6 +53,6 @@ QList<Shortage> shortages(const Counts& counts, int singleHeld, int multipleHeld
 QString shortageQuestion(const QList<Shortage>& shortages);
 
 // The message for a refused check (Problem::None gives an empty text).
-QString refusalText(Problem problem, int fillIn);
+QString refusalText(const Check& check, int fillIn);
 
 } // namespace PaperComposition

@@ -2,6 +2,7 @@
 
 #include "forms/Context.h"
 #include "forms/NamedControl.h"
+#include "forms/SlotGuard.h"
 #include "platform/Dialogs.h"
 #include "store/SharedState.h"
 
@@ -60,7 +61,8 @@ PasswordPanel::PasswordPanel(Context& context, QWidget* parent)
     connect(TxtPwd1, &QLineEdit::returnPressed, this, [this] { TxtPwd2->setFocus(); });
     connect(TxtPwd2, &QLineEdit::returnPressed, this, [this] { TxtPwd3->setFocus(); });
     connect(TxtPwd3, &QLineEdit::returnPressed, this, [this] { CmdPwd->setFocus(); });
-    connect(CmdPwd, &QPushButton::clicked, this, &PasswordPanel::onCmdPwdClick);
+    connect(CmdPwd, &QPushButton::clicked, this,
+            guardedSlot(ctx.dialogs, this, &PasswordPanel::onCmdPwdClick));
     connect(CmdUserCancel_3, &QPushButton::clicked, this, &PasswordPanel::closeRequested);
 }
 

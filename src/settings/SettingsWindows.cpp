@@ -2,12 +2,13 @@
 
 #include "FrmPaper.h"
 #include "FrmSetting.h"
+#include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 
 void registerSettingsWindows(WindowRegistry& windows)
 {
-    windows.registerWindow(QStringLiteral("Frm_Paper"),
+    windows.registerWindow(WindowNames::kPaper,
                            [](Context& c) -> Form* { return new Frm_Paper(c); });
-    windows.registerWindow(QStringLiteral("Frm_Setting"),
+    windows.registerWindow(WindowNames::kSetting,
                            [](Context& c) -> Form* { return new Frm_Setting(c); });
 }

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "StoreError.h"
+#include "paper/PaperTotal.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,7 +301,9 @@ JournalState AnswerJournal::read(const QString& path, const QString& password)
     const int total = s.typeCounts[0] + s.typeCounts[1] + s.typeCounts[2] + s.typeCounts[3];
     const bool negative =
         s.typeCounts[0] < 0 || s.typeCounts[1] < 0 || s.typeCounts[2] < 0 || s.typeCounts[3] < 0;
-    if (negative || total != s.questions.size() || total < 1 || total > 101 ||
+    if (negative || total != s.questions.size() || total < 1 ||
+        !paper::checkPaperTotal(
+            {s.typeCounts[0], s.typeCounts[1], s.typeCounts[2], s.typeCounts[3]}) ||
         s.currentQuestion < 1 || s.currentQuestion > total)
         throw notJournal();
     {

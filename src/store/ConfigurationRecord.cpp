@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "SharedState.h"
 #include "StoreError.h"
+#include "paper/PaperTotal.h"
 
 #include <limits>
 #include <optional>
@@ -94,16 +95,6 @@ QString ConfigurationRecord::problem(const QString& column, const QVariant& valu
     return {};
 }
 
-QString ConfigurationRecord::totalProblem(int scNo, int smNo, int sjNo, int stNo)
-{
-    const int total = scNo + smNo + sjNo + stNo;
-    if (total > kQuestionSlots)
-        return QStringLiteral("每卷的试题数 SCNo + SMNo + SJNo + STNo 共 %1 题，超过了 %2 题")
-            .arg(total)
-            .arg(kQuestionSlots);
-    return {};
-}
-
 QString ConfigurationRecord::message(const QString& bankPath, const QString& problem)
 {
     return QStringLiteral("题库文件“%1”的试卷设置记录中%2。").arg(bankPath, problem);
@@ -145,9 +136,8 @@ PaperConfig ConfigurationRecord::read(const Recordset& paper, const QString& ban
     c.LxKs = yesNo(paper.value(QStringLiteral("LxKs")));
     c.mima = paper.text(QStringLiteral("mima"));
 
-    const QString total = totalProblem(c.SCNo, c.SMNo, c.SJNo, c.STNo);
-    if (!total.isEmpty())
-        throw StoreError(message(bankPath, total));
+    if (const auto total = ::paper::checkPaperTotal({c.SCNo, c.SMNo, c.SJNo, c.STNo}); !total)
+        throw StoreError(message(bankPath, total.error().message));
     return c;
 }
 
@@ -159,9 +149,8 @@ void ConfigurationRecord::rereadCounts(const Recordset& paper, const QString& ba
     const qint16 sc = number(paper.value(QStringLiteral("SCNo")));
     const qint16 sm = number(paper.value(QStringLiteral("SMNo")));
     const qint16 sj = number(paper.value(QStringLiteral("SJNo")));
-    const QString total = totalProblem(sc, sm, sj, config.STNo);
-    if (!total.isEmpty())
-        throw StoreError(message(bankPath, total));
+    if (const auto total = ::paper::checkPaperTotal({sc, sm, sj, config.STNo}); !total)
+        throw StoreError(message(bankPath, total.error().message));
     config.SCNo = sc;
     config.SMNo = sm;
     config.SJNo = sj;

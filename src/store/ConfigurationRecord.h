@@ -12,9 +12,9 @@ struct PaperConfig;
 // Reads the configuration record (the first record of the paper table) strictly: every number
 // column must hold a 16-bit integer, every yes/no column 0, 1 or true/false, the two texts a
 // value; no count may be negative and a paper may not hold more questions than the per-question
-// arrays have entries. Whatever reads the record (the program at start-up, the exam window's
-// re-read of the counts, the bank tool) goes through these functions, so they all refuse the same
-// values with the same words.
+// arrays have entries (paper::checkPaperTotal). Whatever reads the record (the program at start-up,
+// the exam window's re-read of the counts, the bank tool) goes through these functions, so they all
+// refuse the same values with the same words.
 class ConfigurationRecord
 {
 public:
@@ -36,8 +36,6 @@ public:
     // What is wrong with a value of a column, worded to follow "…的试卷设置记录中"; empty when
     // the program accepts it. Unknown columns are accepted.
     static QString problem(const QString& column, const QVariant& value);
-    // What is wrong with the four per-paper counts together; empty when they fit.
-    static QString totalProblem(int scNo, int smNo, int sjNo, int stNo);
     // The whole message for a problem of the record in a bank file.
     static QString message(const QString& bankPath, const QString& problem);
 

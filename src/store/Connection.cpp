@@ -7,18 +7,39 @@
 
 namespace store {
 
+base::Error::Kind errorKindFor(int engineCode)
+{
+    switch (engineCode & 0xff) { // the primary code of an extended one
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return base::Error::Kind::Busy;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return base::Error::Kind::Io;
+    case SQLITE_CONSTRAINT:
+        return base::Error::Kind::Conflict;
+    default:
+        return base::Error::Kind::Internal;
+    }
+}
+
 Connection::Connection(const QString& path, const QString& password, Mode mode) : m_path(path)
 {
     if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+        throw StoreError(base::Error::Kind::Io, QStringLiteral("找不到数据库文件“%1”。").arg(path));
     const int flags = SQLITE_OPEN_READWRITE |
                       (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+        rc != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, reason));
+        throw StoreError(errorKindFor(rc),
+                         QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, reason));
     }
     const QByteArray key = password.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -31,9 +52,15 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
     const int step = rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
     sqlite3_finalize(stmt);
     if (step != SQLITE_ROW) {
+        const base::Error::Kind kind = errorKindFor(step);
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
+        // A file another program holds locked or one the disk cannot deliver is no wrong password.
+        if (kind == base::Error::Kind::Busy || kind == base::Error::Kind::Io)
+            throw StoreError(kind, QStringLiteral("数据库文件“%1”无法读取：%2").arg(path, reason));
         throw StoreError(
+            base::Error::Kind::BadInput,
             QStringLiteral("数据库文件“%1”无法读取：数据库密码不对，或者它不是本程序的数据库。")
                 .arg(path));
     }
@@ -50,17 +77,25 @@ Connection::~Connection()
 
 void Connection::fail(const QString& what) const
 {
-    throw StoreError(QStringLiteral("数据库“%1”出错（%2）：%3")
+    fail(what, sqlite3_extended_errcode(m_db));
+}
+
+void Connection::fail(const QString& what, int engineCode) const
+{
+    throw StoreError(errorKindFor(engineCode),
+                     QStringLiteral("数据库“%1”出错（%2）：%3")
                          .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void Connection::execute(const QString& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw StoreError(QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
+        throw StoreError(errorKindFor(rc),
+                         QStringLiteral("数据库“%1”出错：%2").arg(m_path, reason));
     }
 }
 
@@ -175,7 +210,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(m_stmt);
-    m_connection.fail(QStringLiteral("执行语句"));
+    m_connection.fail(QStringLiteral("执行语句"), rc);
 }
 
 void Statement::reset()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -11,6 +13,10 @@ struct sqlite3_stmt;
 namespace store {
 
 class Statement;
+
+// The kind of failure an SQLite result code stands for: busy or locked → Busy; a full disk, an
+// I/O error or a file that cannot be opened or written → Io; a broken constraint → Conflict.
+base::Error::Kind errorKindFor(int engineCode);
 
 // An open SQLCipher database file, keyed with the database password.
 class Connection
@@ -38,7 +44,9 @@ public:
     // A prepared statement kept for the life of the connection, reset and unbound.
     Statement& cached(const QString& sql);
 
+    // Throws StoreError for the connection's last engine error (or the given result code).
     [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void fail(const QString& what, int engineCode) const;
 
 private:
     QString m_path;

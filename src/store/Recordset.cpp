@@ -58,7 +58,13 @@ void Recordset::open(Connection& connection, const QString& sql)
     m_connection = &connection;
     m_sql = sql;
     m_table = match.captured(1);
-    load();
+    try {
+        load();
+    } catch (const StoreError&) {
+        // A query that fails leaves no recordset open on no rows: callers test isOpen().
+        close();
+        throw;
+    }
 }
 
 void Recordset::load()
@@ -69,23 +75,29 @@ void Recordset::load()
     sql.replace(QRegularExpression(QStringLiteral("^\\s*select\\s+"),
                                    QRegularExpression::CaseInsensitiveOption),
                 QStringLiteral("SELECT rowid AS \"__rowid\", "));
+    // Everything is read before the recordset changes, so a query that fails part-way leaves the
+    // rows as they were.
     Statement st(*m_connection, sql);
-    m_columns.clear();
-    m_ordinals.clear();
+    QStringList columns;
+    QHash<QString, int> ordinals;
     for (int c = 1; c < st.columnCount(); ++c) {
-        m_columns << st.columnName(c);
-        m_ordinals.insert(st.columnName(c).toLower(), c - 1);
+        columns << st.columnName(c);
+        ordinals.insert(st.columnName(c).toLower(), c - 1);
     }
-    m_rows.clear();
-    m_rowids.clear();
-    const int n = int(m_columns.size());
+    QVector<QVector<QVariant>> rows;
+    QVector<qint64> rowids;
+    const int n = int(columns.size());
     while (st.step()) {
-        m_rowids.append(st.column(0).toLongLong());
+        rowids.append(st.column(0).toLongLong());
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c)
             row[c] = st.column(c + 1);
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
     }
+    m_columns = std::move(columns);
+    m_ordinals = std::move(ordinals);
+    m_rows = std::move(rows);
+    m_rowids = std::move(rowids);
     m_pending.clear();
     m_adding = false;
     m_onDeleted = false;

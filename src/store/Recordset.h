@@ -24,7 +24,8 @@ public:
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    // Runs the query, a SELECT over one table, and stands on the first record.
+    // Runs the query, a SELECT over one table, and stands on the first record. A query that
+    // fails throws StoreError and leaves the recordset closed.
     void open(Connection& connection, const QString& sql);
     void close(); // a pending change is discarded, as when the connection closes
     bool isOpen() const { return m_connection != nullptr; }

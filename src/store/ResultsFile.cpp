@@ -89,18 +89,19 @@ bool holdsRow(const QString& path, const QString& password, const ResultRow& row
 
 } // namespace ResultsFile
 
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings)
+base::Result<> RecordResult(const ResultRow& row, const Settings& settings)
 {
+    using Kind = base::Error::Kind;
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
-    const auto failure = [&](const QString& reason) {
-        return QStringLiteral("成绩没有保存到成绩文件“%1”。\r原因：%2")
-            .arg(QDir::toNativeSeparators(path), reason);
+    const auto failure = [&](Kind kind, const QString& reason) {
+        return base::fail(kind, QStringLiteral("成绩没有保存到成绩文件“%1”。\r原因：%2")
+                                    .arg(QDir::toNativeSeparators(path), reason));
     };
     if (settings.resultsDir.isEmpty())
-        return failure(QStringLiteral("没有设置成绩文件夹。"));
+        return failure(Kind::BadInput, QStringLiteral("没有设置成绩文件夹。"));
     if (!QDir().mkpath(settings.resultsDir))
-        return failure(QStringLiteral("无法创建成绩文件夹“%1”。")
-                           .arg(QDir::toNativeSeparators(settings.resultsDir)));
+        return failure(Kind::Io, QStringLiteral("无法创建成绩文件夹“%1”。")
+                                     .arg(QDir::toNativeSeparators(settings.resultsDir)));
     try {
         Connection results(path, settings.dbPassword, Connection::Mode::CreateIfMissing);
         results.execute(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -113,37 +114,38 @@ std::optional<QString> RecordResult(const ResultRow& row, const Settings& settin
             {row.studentNo, row.studentName, row.single, row.multiple, row.trueFalse, row.fillIn,
              row.total, row.paper, row.submitted, row.ipAddress});
         if (added != 1)
-            return failure(QStringLiteral("成绩记录没有写入数据表“成绩”。"));
+            return failure(Kind::Internal, QStringLiteral("成绩记录没有写入数据表“成绩”。"));
         transaction.commit();
     } catch (const StoreError& e) {
-        return failure(e.message());
+        return failure(e.kind(), e.message());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
-                                         const Settings& settings)
+base::Result<> completeRecording(const QString& journalPath, const JournalState& journal,
+                                 const Settings& settings)
 {
+    using Kind = base::Error::Kind;
     if (!journal.submission)
-        return QStringLiteral("答题记录“%1”里没有要保存的成绩。")
-            .arg(QDir::toNativeSeparators(journalPath));
+        return base::fail(Kind::BadInput, QStringLiteral("答题记录“%1”里没有要保存的成绩。")
+                                              .arg(QDir::toNativeSeparators(journalPath)));
     const ResultRow& row = *journal.submission;
     const QString path = ResultsFile::pathFor(settings.resultsDir, row.studentNo, row.studentName);
     bool present = false;
     try {
         present = ResultsFile::holdsRow(path, settings.dbPassword, row);
     } catch (const StoreError& e) {
-        return QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
-            .arg(QDir::toNativeSeparators(path), e.message());
+        return base::fail(e.kind(), QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
+                                        .arg(QDir::toNativeSeparators(path), e.message()));
     }
     if (!present) {
-        if (auto error = RecordResult(row, settings))
-            return error;
+        if (auto recorded = RecordResult(row, settings); !recorded)
+            return recorded;
     }
     if (!AnswerJournal(journalPath, settings.dbPassword).remove())
-        return QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
-            .arg(QDir::toNativeSeparators(journalPath));
-    return std::nullopt;
+        return base::fail(Kind::Io, QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
+                                        .arg(QDir::toNativeSeparators(journalPath)));
+    return {};
 }
 
 } // namespace store

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QString>
-#include <optional>
 
 namespace store {
 
@@ -35,15 +36,16 @@ bool holdsRow(const QString& path, const QString& password, const ResultRow& row
 
 // Appends the row to the candidate's results file in settings.resultsDir, creating the folder,
 // the file and the table 成绩 as needed; an existing file keeps its rows. The row is on the disk
-// (full sync) when this returns nothing; otherwise the returned text names the file and the
-// reason, and nothing is half-written.
-std::optional<QString> RecordResult(const ResultRow& row, const Settings& settings);
+// (full sync) when this succeeds; otherwise the error's message names the file and the reason (its
+// kind tells a locked file from a full disk), and nothing is half-written.
+[[nodiscard]] base::Result<> RecordResult(const ResultRow& row, const Settings& settings);
 
 // Finishes a recording that a journal was left in (it holds the row being recorded): the row is
 // appended to the results file unless the file holds it already, then the journal is removed, so
-// the row is there exactly once. Returns nothing when done; otherwise the reason, naming the file,
-// and the journal stays for the next try.
-std::optional<QString> completeRecording(const QString& journalPath, const JournalState& journal,
-                                         const Settings& settings);
+// the row is there exactly once. On failure the error names the file and the reason, and the
+// journal stays for the next try.
+[[nodiscard]] base::Result<> completeRecording(const QString& journalPath,
+                                               const JournalState& journal,
+                                               const Settings& settings);
 
 } // namespace store

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
+#include "orlivane/Version.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestApp : public QObject
@@ -94,6 +97,72 @@ private slots:
         }
         QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
         QCOMPARE(cl.settings.scale, scale);
+    }
+
+    // Each refused command line says what is wrong with the argument as it was typed.
+    void refusalTexts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        const QString folder = QStringLiteral("选项 --dir 需要一个文件夹。");
+        const QString scale =
+            QStringLiteral("选项 --scale 需要 1 到 10 之间的数（1 为原始大小）。");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "未知的选项：--bogus";
+        QTest::newRow("unknown option with value")
+            << QStringList{"--admin", "--bogus=1"} << "未知的选项：--bogus=1";
+        QTest::newRow("unknown short option") << QStringList{"-x"} << "未知的选项：-x";
+        QTest::newRow("group of short options") << QStringList{"-hx"} << "未知的选项：-hx";
+        QTest::newRow("value for a switch") << QStringList{"--admin=1"} << "未知的选项：--admin=1";
+        QTest::newRow("stray argument") << QStringList{"--admin", "x"} << "未知的选项：x";
+        QTest::newRow("dir at the end") << QStringList{"--admin", "--dir"} << folder;
+        QTest::newRow("empty dir") << QStringList{"--dir="} << folder;
+        QTest::newRow("empty dir, separate") << QStringList{"--dir", ""} << folder;
+        QTest::newRow("results-dir at the end")
+            << QStringList{"--results-dir"} << "选项 --results-dir 需要一个文件夹。";
+        QTest::newRow("scale at the end") << QStringList{"--scale"} << scale;
+        QTest::newRow("scale out of range") << QStringList{"--scale", "10.5"} << scale;
+        QTest::newRow("second scale out of range")
+            << QStringList{"--scale", "2", "--scale=0"} << scale;
+        QTest::newRow("error wins over help")
+            << QStringList{"--help", "--bogus"} << "未知的选项：--bogus";
+    }
+    void refusalTexts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const CommandLine cl =
+            CommandLine::parse(QStringList{"orlivane"} + args, "/opt/exe", QProcessEnvironment());
+        QCOMPARE(int(cl.action), int(CommandLine::Action::Error));
+        QCOMPARE(cl.error, error);
+    }
+
+    void helpWinsOverVersion()
+    {
+        for (const QStringList& args :
+             {QStringList{"--version", "--help"}, QStringList{"-h", "--version"}}) {
+            const CommandLine cl = CommandLine::parse(QStringList{"orlivane"} + args, "/opt/exe",
+                                                      QProcessEnvironment());
+            QCOMPARE(int(cl.action), int(CommandLine::Action::Help));
+        }
+    }
+
+    // A folder option given twice takes the last; a value may start with a minus sign.
+    void lastFolderWins()
+    {
+        const CommandLine cl = CommandLine::parse(
+            {"orlivane", "--dir", "/a", "--dir=/b", "--results-dir", "-r", "--keys-from-stdin"},
+            "/opt/exe", QProcessEnvironment());
+        QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
+        QCOMPARE(cl.settings.programDir, QString("/b"));
+        QCOMPARE(cl.settings.resultsDir, QDir("-r").absolutePath());
+        QVERIFY(cl.keysFromStdin);
+    }
+
+    // The version is the one the build gives the project.
+    void versionFromTheBuild()
+    {
+        QCOMPARE(CommandLine::version(), QStringLiteral("orlivane " ORLIVANE_VERSION));
+        QVERIFY(QString(ORLIVANE_VERSION).contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+$")));
     }
 
     void defaultPasswordWithoutEnvironment()

@@ -1,4 +1,5 @@
 #include "BankBuilder.h"
+#include "orlivane/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,64 @@ private slots:
     {
         if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
             QSKIP("needs /proc to see which files the program opens");
+    }
+
+    // Help, version and a refused command line are answered on the terminal, before any window,
+    // with the exit status scripts rely on.
+    void answersOnTheTerminal_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString usage = QStringLiteral(
+            "用法: orlivane [选项]\n"
+            "Orlivane 理论题训练及模拟考试程序。\n"
+            "\n"
+            "选项:\n"
+            "  --dir DIR           程序文件夹（存放题库 vexa.mdb），默认为程序所在文件夹\n"
+            "  --results-dir DIR   考试结果文件夹（也可用环境变量 ORLIVANE_RESULTS_DIR）\n"
+            "  --admin             先打开管理员登录窗口\n"
+            "  --scale F           全屏窗口（答题、答题卡、考试窗口）的放大倍数，1 为原始大小；\n"
+            "                      默认按屏幕大小放大（也可用环境变量 ORLIVANE_SCALE）\n"
+            "  --keys-from-stdin   从标准输入读取按键（自动运行用；每行一条：type 文字、key "
+            "按键、\n"
+            "                      wait 毫秒）\n"
+            "  --help              显示本帮助并退出\n"
+            "  --version           显示版本并退出\n"
+            "\n"
+            "环境变量:\n"
+            "  ORLIVANE_DB_PASSWORD  题库和考试结果文件的数据库密码\n"
+            "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n"
+            "  ORLIVANE_SCALE        全屏窗口的放大倍数\n");
+        const QString seeHelp = QStringLiteral("\n请用 --help 查看用法。\n");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringLiteral("orlivane " ORLIVANE_VERSION "\n") << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                        << "未知的选项：--bogus" + seeHelp;
+        QTest::newRow("scale out of range")
+            << QStringList{"--scale", "0.5"} << 2 << ""
+            << "选项 --scale 需要 1 到 10 之间的数（1 为原始大小）。" + seeHelp;
+    }
+    void answersOnTheTerminal()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("ORLIVANE_SCALE");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORLIVANE_PROGRAM), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), out);
+        QCOMPARE(p.exitCode(), status);
     }
 
     // The program opens the bank in its own folder, not one in the folder it is started from.

@@ -433,7 +433,7 @@ private slots:
             QVERIFY(left.begin(state));
         }
         if (rowWritten)
-            QVERIFY(!store::RecordResult(row, p.h.state.settings));
+            QVERIFY(store::RecordResult(row, p.h.state.settings));
 
         Program again(journalBank(), folder);
         again.h.dialogs.queueAnswer(Answer::Yes);

@@ -76,7 +76,7 @@ private slots:
         store::SharedState& s = bank.state;
         s.PaperIndex = paper;
 
-        QCOMPARE(AssemblePaper(s, 1), std::nullopt);
+        QVERIFY(AssemblePaper(s, 1));
 
         const QList<int> want = sequences(expected);
         for (int t = 1; t <= 4; ++t) {
@@ -99,7 +99,7 @@ private slots:
     {
         LoadedBank bank(examBank({5, 0, 3, 2}, {2, 0, 1, 2}));
         bank.state.PaperIndex = 2;
-        QCOMPARE(AssemblePaper(bank.state, 1), std::nullopt);
+        QVERIFY(AssemblePaper(bank.state, 1));
         QCOMPARE(QList<int>(bank.state.QuestionIds.begin(), bank.state.QuestionIds.begin() + 6),
                  QList<int>({10003, 10004, 30002, 40001, 40002, 0}));
     }
@@ -118,7 +118,7 @@ private slots:
         store::SharedState& s = bank.state;
         s.PaperIndex = 3;
 
-        QCOMPARE(AssemblePaper(s, 42), std::nullopt);
+        QVERIFY(AssemblePaper(s, 42));
 
         QSet<QString> drawnChoice;
         for (int t = 1; t <= 4; ++t) {
@@ -154,7 +154,7 @@ private slots:
         const auto first = s.QuestionIds;
         LoadedBank again(b, stale);
         again.state.PaperIndex = 3;
-        QCOMPARE(AssemblePaper(again.state, 42), std::nullopt);
+        QVERIFY(AssemblePaper(again.state, 42));
         QCOMPARE(again.state.QuestionIds, first);
     }
 
@@ -211,7 +211,7 @@ private slots:
         }
         QVERIFY2(givenUp > 0, "the seed should make a true/false or fill-in draw repeat");
 
-        QCOMPARE(AssemblePaper(s, seed), std::nullopt);
+        QVERIFY(AssemblePaper(s, seed));
         QCOMPARE(QList<int>(s.QuestionIds.begin(), s.QuestionIds.begin() + expectedIds.size()),
                  expectedIds);
         QCOMPARE(s.QuestionIds[expectedIds.size()], 0);
@@ -228,7 +228,7 @@ private slots:
         s.PaperIndex = 2;
         bool trueFalseRepeat = false;
         for (quint64 seed = 1; seed <= 60 && !trueFalseRepeat; ++seed) {
-            QCOMPARE(AssemblePaper(s, seed), std::nullopt);
+            QVERIFY(AssemblePaper(s, seed));
             for (int t = 1; t <= 2; ++t) {
                 const QList<int> ids = idsOfType(s, t);
                 QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), ids.size());
@@ -248,7 +248,7 @@ private slots:
         store::SharedState& s = bank.state;
         s.PaperIndex = 2;
         const int before = sqlite3_total_changes(s.cnBank->handle());
-        QCOMPARE(AssemblePaper(s, 7), std::nullopt);
+        QVERIFY(AssemblePaper(s, 7));
         const QList<int> ids = idsOfType(s, 1);
         const int staleCleared = ids.contains(10007) ? 0 : 1;
         const int drawnMarked = ids.size() - (ids.contains(10007) ? 1 : 0);
@@ -293,7 +293,9 @@ private slots:
         store::SharedState& s = bank.state;
         s.PaperIndex = paper; // ZNo is 2: paper 3 is the random paper
 
-        QCOMPARE(AssemblePaper(s, 5), std::optional<QString>(message));
+        const auto assembled = AssemblePaper(s, 5);
+        QVERIFY(!assembled);
+        QCOMPARE(assembled.error().message, message);
 
         QVERIFY(s.QuestionIds == store::QuestionSlots<qint32>{});
         for (const QString& key : s.AnswerKeys)

@@ -120,7 +120,7 @@ private slots:
         store::ResultRow row;
         row.studentNo = "001";
         row.studentName = name;
-        QVERIFY(!store::RecordResult(row, settings));
+        QVERIFY(store::RecordResult(row, settings));
         store::Connection c(store::ResultsFile::pathFor(dir.path(), "001", name),
                             settings.dbPassword);
         QCOMPARE(c.scalar("SELECT 姓名 FROM 成绩").toString(), name);
@@ -146,7 +146,7 @@ private slots:
         settings.resultsDir = dir.filePath(QStringLiteral("考试结果/子目录"));
         settings.dbPassword = QStringLiteral("pw-结果");
         const store::ResultRow first = sampleRow();
-        QCOMPARE(store::RecordResult(first, settings), std::nullopt);
+        QVERIFY(store::RecordResult(first, settings));
 
         const QString path = QDir(settings.resultsDir).filePath(QStringLiteral("001学生甲.mdb"));
         QVERIFY(QFileInfo(path).isFile());
@@ -175,7 +175,7 @@ private slots:
         store::ResultRow second = sampleRow();
         second.total = 99;
         second.paper = QStringLiteral("随机组卷");
-        QCOMPARE(store::RecordResult(second, settings), std::nullopt);
+        QVERIFY(store::RecordResult(second, settings));
         QCOMPARE(storedRows(path, settings.dbPassword),
                  QStringList({"001|学生甲|23|10|6|3|4|第2套试卷|2026/06/01 10:30:05|192.168.1.20",
                               "001|学生甲|99|10|6|3|4|随机组卷|2026/06/01 10:30:05|192.168.1.20"}));
@@ -184,7 +184,7 @@ private slots:
         const QString longName = QStringLiteral("欧阳上官司马诸葛东方西门南宫长孙宇文慕容"); // 20
         store::ResultRow wide = sampleRow(longNo, longName);
         wide.ipAddress = QStringLiteral("2001:0db8:85a3:0000:0000:8a2e:0370:7334");
-        QCOMPARE(store::RecordResult(wide, settings), std::nullopt);
+        QVERIFY(store::RecordResult(wide, settings));
         const QStringList rows =
             storedRows(store::ResultsFile::pathFor(settings.resultsDir, longNo, longName),
                        settings.dbPassword);
@@ -204,21 +204,24 @@ private slots:
         store::Settings settings;
         settings.resultsDir = blocker + QStringLiteral("/考试结果");
         const store::ResultRow row = sampleRow();
-        const auto error = store::RecordResult(row, settings);
-        QVERIFY(error);
-        QVERIFY2(error->contains(QDir::toNativeSeparators(store::ResultsFile::pathFor(
+        const auto recorded = store::RecordResult(row, settings);
+        QVERIFY(!recorded);
+        const QString error = recorded.error().message;
+        QVERIFY2(error.contains(QDir::toNativeSeparators(store::ResultsFile::pathFor(
                      settings.resultsDir, row.studentNo, row.studentName))),
-                 qPrintable(*error));
-        QVERIFY2(error->contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(*error));
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(error));
+        QCOMPARE(recorded.error().kind, base::Error::Kind::Io);
 
         // A results file that another password keeps closed is left as it is.
         settings.resultsDir = dir.filePath(QStringLiteral("考试结果"));
         settings.dbPassword = QStringLiteral("first");
-        QCOMPARE(store::RecordResult(row, settings), std::nullopt);
+        QVERIFY(store::RecordResult(row, settings));
         settings.dbPassword = QStringLiteral("second");
         const auto locked = store::RecordResult(row, settings);
-        QVERIFY(locked);
-        QVERIFY2(locked->contains(QStringLiteral("数据库密码不对")), qPrintable(*locked));
+        QVERIFY(!locked);
+        QVERIFY2(locked.error().message.contains(QStringLiteral("数据库密码不对")),
+                 qPrintable(locked.error().message));
         QCOMPARE(
             storedRows(store::ResultsFile::pathFor(settings.resultsDir, "001", "学生甲"), "first")
                 .size(),

@@ -1,9 +1,12 @@
 #include "forms/Form.h"
+#include "forms/SlotGuard.h"
 #include "forms/WindowRegistry.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowStyle.h"
+#include "store/Connection.h"
+#include "store/Recordset.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -88,6 +91,25 @@ private slots:
         f.windows.unload("B");
         QCOMPARE(f.ended, 0); // nothing loaded any more
         QVERIFY(f.windows.hasEnded());
+    }
+
+    // A misspelt window name is a fault: a debug build stops at the assertion, a release build
+    // logs it and shows or hides nothing.
+    void unknownNameFailsLoudly()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build stops at the assertion for an unknown window name");
+#endif
+        Fixture f;
+        f.add("A");
+        f.windows.show("A");
+        const char* logged = "WindowRegistry: no window is registered as \"a\"";
+        QTest::ignoreMessage(QtCriticalMsg, logged);
+        QCOMPARE(f.windows.show("a"), nullptr);
+        QTest::ignoreMessage(QtCriticalMsg, logged);
+        f.windows.hide("a");
+        QVERIFY(f.windows.find("A")->isVisible());
+        QCOMPARE(f.windows.loadedNames(), QStringList{"A"});
     }
 
     void windowHiddenByItsOwnLoadStaysHidden()
@@ -189,6 +211,38 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(log, QString());
+    }
+
+    // A slot whose store call throws shows one error box naming the failure, and the program goes
+    // on: the next click runs the slot again, a slot that succeeds shows nothing.
+    void slotWhoseStoreCallThrowsShowsOneBox()
+    {
+        Fixture f;
+        store::Connection bank(f.dir.filePath("bank.db"), "secret",
+                               store::Connection::Mode::CreateIfMissing);
+        store::Recordset rs;
+        QPushButton failing;
+        QPushButton working;
+        int reached = 0;
+        QObject::connect(&failing, &QPushButton::clicked, &failing, guardedSlot(f.dialogs, [&] {
+            rs.open(bank, "SELECT * FROM missing");
+            ++reached; // never: the open threw
+        }));
+        QObject::connect(&working, &QPushButton::clicked, &working,
+                         guardedSlot(
+                             f.dialogs, [&](bool) { ++reached; }, QStringLiteral("题库错误")));
+        failing.click();
+        QCOMPARE(f.dialogs.boxes.size(), 1);
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("数据库错误"));
+        QCOMPARE(f.dialogs.last().icon, platform::Icon::Error);
+        QVERIFY2(f.dialogs.last().text.contains("missing"), qPrintable(f.dialogs.last().text));
+        QVERIFY(!rs.isOpen());
+        working.click();
+        QCOMPARE(reached, 1);
+        QCOMPARE(f.dialogs.boxes.size(), 1);
+        failing.click();
+        QCOMPARE(f.dialogs.boxes.size(), 2);
+        QCOMPARE(reached, 1);
     }
 
     void closeRequests()

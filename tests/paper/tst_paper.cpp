@@ -2,6 +2,8 @@
 #include "paper/CountdownCaption.h"
 #include "paper/Grading.h"
 #include "paper/OptionMasks.h"
+#include "paper/PaperSupply.h"
+#include "paper/PaperTotal.h"
 #include "paper/QuestionIds.h"
 
 #include <QtTest>
@@ -176,7 +178,7 @@ private slots:
     void typeBlocksFollowEachOther()
     {
         const auto blocks = paper::typeBlocks({3, -1, 2, 4}, {30, 20, 15, 10});
-        QCOMPARE(blocks[2].type, 3);
+        QCOMPARE(blocks[2].type, paper::QuestionType::TrueFalse);
         QCOMPARE(blocks[2].offset, 50);
         QCOMPARE(blocks[2].held, 15);
         QCOMPARE(blocks[2].asked, 2);
@@ -263,6 +265,76 @@ private slots:
         QCOMPARE(paper::trueFalseOption(mask, true), strict);
         QCOMPARE(int(paper::trueFalseMask(0)), 1);
         QCOMPARE(int(paper::trueFalseMask(1)), 2);
+    }
+
+    // The answer on screen as the question window and the journal keep it: a group with nothing
+    // checked keeps the answer, a fill-in question has no mask.
+    void shownAnswerMasks_data()
+    {
+        QTest::addColumn<paper::QuestionType>("type");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("ticks"); // one character per option A..E
+        QTest::addColumn<int>("mask");      // -1 for no mask
+        using T = paper::QuestionType;
+        QTest::newRow("single B") << T::SingleChoice << 1 << "-----" << 2;
+        QTest::newRow("single none") << T::SingleChoice << -1 << "xxxxx" << -1;
+        QTest::newRow("multiple A E") << T::MultipleChoice << -1 << "x---x" << 17;
+        QTest::newRow("multiple none ticked") << T::MultipleChoice << 2 << "-----" << 0;
+        QTest::newRow("true") << T::TrueFalse << 0 << "-----" << 1;
+        QTest::newRow("false") << T::TrueFalse << 1 << "-----" << 2;
+        QTest::newRow("true/false none") << T::TrueFalse << -1 << "-----" << -1;
+        QTest::newRow("fill-in") << T::FillIn << 0 << "xxxxx" << -1;
+    }
+    void shownAnswerMasks()
+    {
+        QFETCH(paper::QuestionType, type);
+        QFETCH(int, checked);
+        QFETCH(QString, ticks);
+        QFETCH(int, mask);
+        paper::ShownChoice shown;
+        shown.checked = checked;
+        for (int k = 0; k < 5; ++k)
+            shown.ticked[k] = ticks[k] == u'x';
+        const auto kept = paper::shownAnswerMask(type, shown);
+        QCOMPARE(kept ? int(*kept) : -1, mask);
+    }
+
+    void paperTotal_data()
+    {
+        QTest::addColumn<paper::PerType>("counts");
+        QTest::addColumn<QString>("message"); // empty when the paper fits
+        QTest::newRow("101") << paper::PerType{60, 20, 20, 1} << "";
+        QTest::newRow("none") << paper::PerType{0, 0, 0, 0} << "";
+        QTest::newRow("102 with the fill-in")
+            << paper::PerType{60, 20, 19, 3}
+            << "每卷的试题数 SCNo + SMNo + SJNo + STNo 共 102 题，超过了 101 题";
+        QTest::newRow("16-bit counts")
+            << paper::PerType{32767, 32767, 32767, 32767}
+            << "每卷的试题数 SCNo + SMNo + SJNo + STNo 共 131068 题，超过了 101 题";
+    }
+    void paperTotal()
+    {
+        QFETCH(paper::PerType, counts);
+        QFETCH(QString, message);
+        const auto checked = paper::checkPaperTotal(counts);
+        QCOMPARE(checked.has_value(), message.isEmpty());
+        if (!checked) {
+            QCOMPARE(checked.error().message, message);
+            QCOMPARE(checked.error().kind, base::Error::Kind::BadInput);
+        }
+    }
+
+    void typeTitles()
+    {
+        QStringList titles;
+        for (const paper::QuestionType type : paper::kQuestionTypes) {
+            QCOMPARE(paper::typeAt(paper::typeIndex(type)), type);
+            QCOMPARE(paper::typeOfDigit(paper::typeDigit(type)), type);
+            titles << paper::typeTitle(type);
+        }
+        QCOMPARE(titles, QStringList({"单选题", "多选题", "判断题", "填空题"}));
+        QVERIFY(!paper::typeOfDigit(0));
+        QVERIFY(!paper::typeOfDigit(5));
     }
 
     // Captions of the three windows for one tick, given the seconds elapsed before the tick,

@@ -103,6 +103,10 @@ private slots:
         QTest::newRow("10 characters") << "abcdefghij" << NameProblem::None;
         QTest::newRow("10 Chinese characters") << "一二三四五六七八九十" << NameProblem::None;
         QTest::newRow("11 characters") << "abcdefghijk" << NameProblem::EmptyOrTooLong;
+        QTest::newRow("10 characters outside the BMP")
+            << QString("𠀀").repeated(10) << NameProblem::None;
+        QTest::newRow("11 characters outside the BMP")
+            << QString("𠀀").repeated(11) << NameProblem::EmptyOrTooLong;
         QTest::newRow("the unchanged hint")
             << "点击此处输入新增用户名" << NameProblem::EmptyOrTooLong;
         QTest::newRow("empty") << "" << NameProblem::EmptyOrTooLong;

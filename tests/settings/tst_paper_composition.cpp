@@ -225,7 +225,7 @@ private slots:
         confirm(h);
         QCOMPARE(h.dialogs.boxes.size(), 1);
         QCOMPARE(h.dialogs.last().text,
-                 QString("每套试卷另有填空题 3 道，单选题、多选题和判断题合计不能超过 98 道！"));
+                 QString("每卷的试题数 SCNo + SMNo + SJNo + STNo 共 102 题，超过了 101 题。"));
         QCOMPARE(storedPaper(h).SCNo, 10);
 
         h.dialogs.clear();

@@ -1,4 +1,5 @@
 #include "BankBuilder.h"
+#include "base/Error.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(base::Error::Kind)
 
 class TestStore : public QObject
 {
@@ -346,6 +349,85 @@ private slots:
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY(!s.cnBank);
         QVERIFY(!s.rsUsers.isOpen());
+    }
+
+    // A query that fails leaves the recordset closed, not open on no rows; a failed requery keeps
+    // the rows it had.
+    void failedQueryLeavesTheRecordsetAsItWas()
+    {
+        BankBuilder b;
+        b.questions(1, 2);
+        b.build(m_dir.path());
+        State s(m_dir.path());
+        store::LoadConfiguration(s);
+        store::Recordset rs;
+        rs.open(*s.cnBank, "SELECT * FROM subjects ORDER BY subjectid");
+        QCOMPARE(rs.recordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 rs.open(*s.cnBank, "SELECT * FROM nosuchtable"));
+        QVERIFY(!rs.isOpen());
+        QCOMPARE(rs.recordCount(), 0);
+
+        rs.open(*s.cnBank, "SELECT * FROM subjects ORDER BY subjectid");
+        s.cnBank->execute("ALTER TABLE subjects RENAME TO gone");
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, rs.requery());
+        QVERIFY(rs.isOpen());
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.text("subjectid"), QString("10001"));
+    }
+
+    // Each engine failure carries the kind a caller acts on.
+    void engineFailuresCarryTheirKind_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<base::Error::Kind>("kind");
+        QTest::newRow("busy") << 5 << base::Error::Kind::Busy;
+        QTest::newRow("locked") << 6 << base::Error::Kind::Busy;
+        QTest::newRow("ioerr") << 10 << base::Error::Kind::Io;
+        QTest::newRow("ioerr-write (extended)") << (10 | (3 << 8)) << base::Error::Kind::Io;
+        QTest::newRow("full") << 13 << base::Error::Kind::Io;
+        QTest::newRow("cantopen") << 14 << base::Error::Kind::Io;
+        QTest::newRow("constraint") << 19 << base::Error::Kind::Conflict;
+        QTest::newRow("unique (extended)") << (19 | (8 << 8)) << base::Error::Kind::Conflict;
+        QTest::newRow("misuse") << 21 << base::Error::Kind::Internal;
+    }
+
+    void engineFailuresCarryTheirKind()
+    {
+        QFETCH(int, code);
+        QFETCH(base::Error::Kind, kind);
+        QCOMPARE(store::errorKindFor(code), kind);
+    }
+
+    void realFailuresCarryTheirKind()
+    {
+        QTemporaryDir dir;
+        BankBuilder b;
+        b.questions(1, 2);
+        const QString path = b.build(dir.path());
+        const QString password = store::Settings::defaultDbPassword();
+        const auto kindOf = [](auto&& action) {
+            try {
+                action();
+            } catch (const store::StoreError& e) {
+                return e.kind();
+            }
+            return base::Error::Kind::Internal;
+        };
+        store::Connection c(path, password);
+        c.execute("CREATE TABLE unique_names(name TEXT UNIQUE)");
+        c.execute("INSERT INTO unique_names VALUES('a')");
+        QCOMPARE(kindOf([&] { c.execute("INSERT INTO unique_names VALUES(?1)", {"a"}); }),
+                 base::Error::Kind::Conflict);
+        // Another program holding the file is reported as busy, not as a wrong password.
+        c.execute("BEGIN EXCLUSIVE");
+        c.execute("INSERT INTO unique_names VALUES('b')");
+        QCOMPARE(kindOf([&] { store::Connection other(path, password); }), base::Error::Kind::Busy);
+        c.execute("ROLLBACK");
+        QCOMPARE(kindOf([&] { store::Connection other(dir.filePath("missing.mdb"), password); }),
+                 base::Error::Kind::Io);
+        QCOMPARE(kindOf([&] { store::Connection other(path, "another"); }),
+                 base::Error::Kind::BadInput);
     }
 
     // Columns read by name may stand anywhere; yes/no columns take what a bank holds for them.

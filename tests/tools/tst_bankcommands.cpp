@@ -485,7 +485,7 @@ private slots:
         auto record = [&](const QString& no, const QString& name, int total, const QString& at) {
             store::ResultRow row{no,    name,        total / 2, 0,         0, total - total / 2,
                                  total, "第1套试卷", at,        "10.0.0.1"};
-            QCOMPARE(store::RecordResult(row, settings), std::nullopt);
+            QVERIFY(store::RecordResult(row, settings));
         };
         record("002", "李四", 85, "2026/06/01 10:00:00");
         record("001", "=张三", 42, "2026/06/01 10:05:00");

@@ -274,6 +274,58 @@ private slots:
         QTest::newRow("config show, password set")
             << QStringList{"config", "show", "@bank"} << "718264" << 0 << "mima: (已设置)"
             << "";
+        QTest::newRow("help anywhere")
+            << QStringList{"init", "a", "b", "--help"} << none << 0 << "init DIR [--force]"
+            << "";
+        QTest::newRow("help of a subcommand") << QStringList{"results", "collect", "-h"} << none
+                                              << 0 << "results collect [--results-dir DIR]"
+                                              << "";
+        QTest::newRow("help of check")
+            << QStringList{"check", "--help"} << none << 0 << "用法: orlivane-bank check DIR"
+            << "";
+        QTest::newRow("help of an unknown command")
+            << QStringList{"bogus", "--help"} << none << 0 << "questions import DIR"
+            << "";
+        QTest::newRow("switch with a value")
+            << QStringList{"init", "x", "--force=1"} << none << 2 << ""
+            << "未知选项“--force=1”";
+        QTest::newRow("group of short options")
+            << QStringList{"init", "x", "-fx"} << none << 2 << ""
+            << "未知选项“-fx”";
+        QTest::newRow("check with two folders") << QStringList{"check", "a", "b"} << none << 2 << ""
+                                                << "check 只接受一个文件夹参数，多出了“b”";
+        QTest::newRow("config set, negative value reaches the check")
+            << QStringList{"config", "set", "@bank", "SJNo", "-1"} << none << 1 << ""
+            << "“SJNo”的值“-1”小于 0";
+        QTest::newRow("config set, too many")
+            << QStringList{"config", "set", "@bank", "SCNo", "5", "6"} << none << 2 << ""
+            << "config set 的参数太多，多出了“6”";
+        QTest::newRow("import with both modes")
+            << QStringList{"questions", "import", "@bank", "q.csv", "--append", "--replace"} << none
+            << 2 << ""
+            << "--append 和 --replace 只能选一个";
+        QTest::newRow("export, unknown option")
+            << QStringList{"questions", "export", "@bank", "--append", "q.csv"} << none << 2 << ""
+            << "未知选项“--append”";
+        QTest::newRow("level without value")
+            << QStringList{"accounts", "add", "@bank", "n", "--level"} << none << 2 << ""
+            << "--level 后面需要权限";
+        QTest::newRow("level only for add")
+            << QStringList{"accounts", "passwd", "@bank", "n", "--level", "操作员"} << none << 2
+            << ""
+            << "未知选项“--level”";
+        QTest::newRow("account name too long")
+            << QStringList{"accounts", "add", "@bank", "12345678901"} << none << 1 << ""
+            << "用户名不得为空或是超过10位！";
+        QTest::newRow("collect without output")
+            << QStringList{"results", "collect"} << none << 2 << ""
+            << "results collect 需要 -o 输出文件";
+        QTest::newRow("output without value")
+            << QStringList{"results", "collect", "-o"} << none << 2 << ""
+            << "-o 后面需要参数";
+        QTest::newRow("collect, stray argument")
+            << QStringList{"results", "collect", "-o", "x.csv", "y"} << none << 2 << ""
+            << "results collect 不接受参数“y”";
     }
 
     void commandLine()

@@ -1,7 +1,7 @@
 #include "BankInit.h"
 #include "QuestionFile.h"
-#include "ToolError.h"
 #include "paper/QuestionIds.h"
+#include "store/StoreError.h"
 
 #include <QtTest>
 
@@ -20,7 +20,7 @@ QString parseError(const QByteArray& bytes)
 {
     try {
         QuestionFile::parse(bytes, QStringLiteral("t.tsv"));
-    } catch (const ToolError& e) {
+    } catch (const store::StoreError& e) {
         return e.message();
     }
     return {};
@@ -127,7 +127,7 @@ private slots:
         try {
             QuestionFile::read(QStringLiteral("/nonexistent/q.tsv"));
             QFAIL("no error");
-        } catch (const ToolError& e) {
+        } catch (const store::StoreError& e) {
             QVERIFY(e.message().contains(QStringLiteral("/nonexistent/q.tsv")));
         }
     }
