@@ -73,4 +73,12 @@ QString totalLine(int totalScore)
     return QStringLiteral("您的总的得分是：") + QString::number(totalScore) + QStringLiteral("分");
 }
 
+QString tally(int answered, int unanswered, int marked)
+{
+    return QStringLiteral("已答 %1 题，未答 %2 题，标记 %3 题")
+        .arg(answered)
+        .arg(unanswered)
+        .arg(marked);
+}
+
 } // namespace AnswerSheetText

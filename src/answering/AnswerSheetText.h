@@ -26,6 +26,9 @@ QString answeredRow(const QString& mark, int n, const QString& sign, const QStri
 // A number as a two-character field: right-aligned, only the last two digits of longer numbers.
 QString twoCharField(int n);
 
+// The tally under the list: "已答 N 题，未答 M 题，标记 K 题".
+QString tally(int answered, int unanswered, int marked);
+
 // One line of the score text, ending with a carriage return.
 QString scoreLine(const QString& typeName, int count, int right, int points);
 // The closing line: "您的总的得分是：" total "分".

@@ -49,6 +49,7 @@ Frm_Answer::Frm_Answer(Context& context)
     LstDisp = namedControl<SheetList>(this, QStringLiteral("LstDisp"));
     LstDisp->setAccessibleName(QStringLiteral("答题情况"));
     LblResult = namedControl<QLabel>(this, QStringLiteral("LblResult"));
+    m_counts = namedControl<QLabel>(this, QStringLiteral("LblCounts"));
     ChkAnswer = namedControl<QCheckBox>(this, QStringLiteral("ChkAnswer"));
     ChkAnswer->setAccessibleName(QStringLiteral("在答题界面中显示答案"));
     CmdEsc = namedControl<QPushButton>(this, QStringLiteral("CmdEsc"));
@@ -59,9 +60,8 @@ Frm_Answer::Frm_Answer(Context& context)
     Tmr3 = namedControl<QTimer>(this, QStringLiteral("Tmr3"));
     platform::scaleToScreen(this, ctx.state.settings.scale);
 
-    connect(
-        LstDisp, &QListWidget::itemDoubleClicked, this,
-        guardedSlot(ctx.dialogs, [this](QListWidgetItem* item) { jumpToRow(LstDisp->row(item)); }));
+    connect(LstDisp, &SheetList::rowChosen, this,
+            guardedSlot(ctx.dialogs, this, &Frm_Answer::jumpToRow));
     connect(CmdEsc, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &Frm_Answer::onCmdEscClick));
     connect(Tmr3, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Answer::onTmr3Tick));
@@ -76,7 +76,7 @@ void Frm_Answer::load()
     setWindowTitle(QStringLiteral("Orlivane模拟考试"));
     setWindowIcon(QIcon());
     platform::fillScreen(this);
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
     Tmr3->setInterval(1000);
     Tmr3->start();
 
@@ -86,6 +86,9 @@ void Frm_Answer::load()
     LstDisp->setFont(sheetFont(this, 9, false));
     LstDisp->setCursor(Qt::ArrowCursor);
     platform::placeInTwips(LstDisp, 360, 450, 11000, 4548);
+
+    m_counts->setFont(platform::scaledFont(this, 12, platform::Weight::Bold));
+    platform::placeInTwips(m_counts, 360, 5040, 11000, 360);
 
     LblResult->setFont(platform::scaledFont(this, 12));
     LblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -104,6 +107,7 @@ void Frm_Answer::load()
 
     Text1->setFont(platform::scaledFont(this, 10.8));
     Text1->setReadOnly(true);
+    Text1->setFocusPolicy(Qt::NoFocus); // tips to read, nothing to do there
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->document()->setDocumentMargin(2);
@@ -148,18 +152,37 @@ void Frm_Answer::buildRows()
         paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, ListedKeys});
     std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
     m_correct = grade.correct;
-    QStringList rows;
+    // In practice mode a right answer's row is green, a wrong one's red.
+    const bool practice = !s.paperConfig.LxKs;
+    int unanswered = 0;
+    int marked = 0;
     for (int i = 0; i < grade.answers.size(); ++i) {
         const QString& answer = grade.answers[i];
         const QString& key = ListedKeys[i];
-        if (grade.right[i])
-            rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, RightMark, answer, key);
-        else if (paper::isBlank(answer))
-            rows << AnswerSheetText::unansweredRow(s.MarkFlags[i], i + 1, key);
-        else
-            rows << AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, WrongMark, answer, key);
+        QColor ink;
+        QString row;
+        if (grade.right[i]) {
+            row = AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, RightMark, answer, key);
+            ink = QColor(0x00, 0x80, 0x00);
+        } else if (paper::isBlank(answer)) {
+            row = AnswerSheetText::unansweredRow(s.MarkFlags[i], i + 1, key);
+            ++unanswered;
+        } else {
+            row = AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, WrongMark, answer, key);
+            ink = QColor(0xC0, 0x00, 0x00);
+        }
+        if (s.MarkFlags[i] == store::kMarked)
+            ++marked;
+        auto* item = new QListWidgetItem(row);
+        // The key column may be cut at the list's edge; the whole key shows on the row's tip.
+        if (!key.isEmpty())
+            item->setToolTip(QStringLiteral("正确答案：") + key);
+        if (practice && ink.isValid())
+            item->setForeground(ink);
+        LstDisp->addItem(item);
     }
-    LstDisp->addItems(rows);
+    const int total = int(grade.answers.size());
+    platform::setCaption(m_counts, AnswerSheetText::tally(total - unanswered, unanswered, marked));
 }
 
 void Frm_Answer::showScore()

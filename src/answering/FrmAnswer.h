@@ -34,6 +34,7 @@ private:
     QLabel* LblTitle;
     SheetList* LstDisp;
     QLabel* LblResult;
+    QLabel* m_counts; // "已答 N 题，未答 M 题，标记 K 题" under the list
     QCheckBox* ChkAnswer;
     QLabel* Label1;
     QTextEdit* Text1;

@@ -1,6 +1,8 @@
 #include "FrmBasic.h"
 
+#include "OptionKeys.h"
 #include "QuestionTexts.h"
+#include "forms/CountdownDisplay.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
@@ -17,13 +19,16 @@
 
 #include "WrappingButton.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -93,7 +98,7 @@ Frm_Basic::Frm_Basic(Context& context)
     }
     m_optJAGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        OptJA[i] = namedControl<QRadioButton>(this, arrayName("OptJA", i));
+        OptJA[i] = namedControl<WrappingRadioButton>(this, arrayName("OptJA", i));
         m_optJAGroup->addButton(OptJA[i], i);
     }
     TCtext = namedControl<QLineEdit>(this, QStringLiteral("TCtext"));
@@ -106,6 +111,7 @@ Frm_Basic::Frm_Basic(Context& context)
     CmdNext = namedControl<QPushButton>(this, QStringLiteral("CmdNext"));
     CmdOver = namedControl<QPushButton>(this, QStringLiteral("CmdOver"));
     Tmr2 = namedControl<QTimer>(this, QStringLiteral("Tmr2"));
+    m_clock = new CountdownDisplay(this);
     platform::scaleToScreen(this, ctx.state.settings.scale);
 
     QWidget* order[] = {ChkMark,  TCtext,      OptA[0], OptA[1], OptA[2], OptA[3],
@@ -113,6 +119,12 @@ Frm_Basic::Frm_Basic(Context& context)
                         OptJA[1], CmdPrevious, CmdNext, CmdOver};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+
+    // Arrow keys in a group that takes one answer choose as they move.
+    for (QRadioButton* b : OptA)
+        b->installEventFilter(this);
+    for (QRadioButton* b : OptJA)
+        b->installEventFilter(this);
 
     connect(CmdNext, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdNextClick));
@@ -122,27 +134,38 @@ Frm_Basic::Frm_Basic(Context& context)
             guardedSlot(ctx.dialogs, this, &Frm_Basic::onCmdOverClick));
     connect(Tmr2, &QTimer::timeout, this, guardedSlot(ctx.dialogs, this, &Frm_Basic::onTmr2Tick));
 
-    // Every click on an option, tick and mark goes to the answer journal at once; typing in the
-    // fill-in box half a second after the last key.
+    // Every change of an answer or the mark goes to the answer journal at once, whatever made it:
+    // a click, a key, or an accessibility action a screen reader performs (which toggles the
+    // button without any click); typing in the fill-in box half a second after the last change.
+    // Changes the window makes itself while it shows a question are not the candidate's and are
+    // not journaled.
     m_fillPause = new QTimer(this);
     m_fillPause->setSingleShot(true);
     m_fillPause->setInterval(500);
-    connect(m_optAGroup, &QButtonGroup::buttonClicked, this,
-            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
-    connect(m_optJAGroup, &QButtonGroup::buttonClicked, this,
-            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
+    for (QButtonGroup* group : {m_optAGroup, m_optJAGroup})
+        connect(group, &QButtonGroup::idToggled, this,
+                guardedSlot(ctx.dialogs, [this](int, bool checked) {
+                    // Choosing an option unchecks the one before; only the chosen one is the
+                    // answer.
+                    if (checked)
+                        onAnswerChanged();
+                }));
     for (QCheckBox* box : ChkA)
-        connect(box, &QCheckBox::clicked, this,
-                guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
-    connect(ChkMark, &QCheckBox::clicked, this,
-            guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
-    connect(TCtext, &QLineEdit::textEdited, m_fillPause, qOverload<>(&QTimer::start));
+        connect(box, &QCheckBox::toggled, this,
+                guardedSlot(ctx.dialogs, [this](bool) { onAnswerChanged(); }));
+    connect(ChkMark, &QCheckBox::toggled, this,
+            guardedSlot(ctx.dialogs, [this](bool) { onAnswerChanged(); }));
+    connect(TCtext, &QLineEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_fillPause->start();
+    });
     connect(m_fillPause, &QTimer::timeout, this,
             guardedSlot(ctx.dialogs, this, &Frm_Basic::journalShownAnswer));
 }
 
 void Frm_Basic::load()
 {
+    const QScopedValueRollback showing(m_showing, true);
     store::SharedState& s = ctx.state;
     const store::PaperConfig& c = s.paperConfig;
     const int total = c.totalQuestions();
@@ -152,7 +175,7 @@ void Frm_Basic::load()
     setWindowTitle(kTitle);
     setWindowIcon(QIcon());
     platform::fillScreen(this);
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
 
     // 2. Question 1, every mark cleared; a resumed sitting keeps its question and marks.
     const bool resumed = s.sittingResumed;
@@ -232,13 +255,21 @@ void Frm_Basic::load()
         QPushButton* button;
         const char* text;
         int left;
-    } buttons[] = {
-        {CmdPrevious, "上一题(&P)", 120}, {CmdNext, "下一题(&N)", 7940}, {CmdOver, "查看", 9960}};
+    } buttons[] = {{CmdPrevious, "上一题(&P)", 120},
+                   {CmdNext, "下一题(&N)", 7940},
+                   {CmdOver, "查看(&K)", 9960}};
     for (const auto& b : buttons) {
         b.button->setText(QString::fromUtf8(b.text));
         b.button->setFont(platform::scaledFont(this, 12));
         platform::placeInTwips(b.button, b.left, 7900, 1815, 495);
     }
+
+    // The clock: in the right-hand column between the paper statistics and the key.
+    m_clock->setPointSize(platform::scaledFont(this, 16, platform::Weight::Bold).pointSizeF());
+    const int clockTop = LblHint2->geometry().bottom() + platform::twipsToPixels(180, this);
+    m_clock->setGeometry(LblHint2->x(), clockTop, LblHint2->width(),
+                         qMax(0, LblKey->y() - clockTop - platform::twipsToPixels(60, this)));
+    m_clock->showTime(s, ctx.clock.now(), QString());
 
     platform::setCaption(LblHint, QuestionTexts::heading(paper::QuestionType::SingleChoice));
     Tmr2->setInterval(1000);
@@ -257,7 +288,8 @@ void Frm_Basic::load()
     if (first == paper::QuestionType::SingleChoice) {
         const bool located = locateCurrent(first);
         for (int k = 0; k < 4; ++k)
-            OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+            OptA[k]->setText(QuestionTexts::wrappable(
+                QuestionTexts::option(k, field(located, kOptionFields[k]))));
         showTexts(first, located, Arrival::Navigation);
         setGroupVisible(first);
     } else {
@@ -274,6 +306,7 @@ paper::QuestionType Frm_Basic::typeOfCurrent() const
 
 void Frm_Basic::showQuestion(paper::QuestionType type, Controls controls, Arrival arrival)
 {
+    const QScopedValueRollback showing(m_showing, true);
     switch (type) {
     case paper::QuestionType::SingleChoice:
         ShowSingleChoice(arrival);
@@ -318,13 +351,14 @@ QString Frm_Basic::field(bool located, const char* name) const
 
 void Frm_Basic::showTexts(paper::QuestionType type, bool located, Arrival arrival)
 {
-    platform::setCaption(
-        LblSubject, QuestionTexts::subject(ctx.state.CurrentQuestion, field(located, "Content")));
+    platform::setCaption(LblSubject, QuestionTexts::wrappable(QuestionTexts::subject(
+                                         ctx.state.CurrentQuestion, field(located, "Content"))));
     platform::setCaption(LblHint, QuestionTexts::heading(type));
     KeyIndent indent = KeyIndent::Seven;
     if (type == paper::QuestionType::FillIn)
         indent = arrival == Arrival::FromSheet ? KeyIndent::One : KeyIndent::None;
-    platform::setCaption(LblKey, QuestionTexts::key(field(located, "SubjectKey"), indent));
+    platform::setCaption(
+        LblKey, QuestionTexts::wrappable(QuestionTexts::key(field(located, "SubjectKey"), indent)));
     m_subjectScroll->verticalScrollBar()->setValue(0);
     if (type == paper::QuestionType::SingleChoice || type == paper::QuestionType::MultipleChoice)
         arrangeOptions();
@@ -377,19 +411,20 @@ void Frm_Basic::arrangeOptions()
     const int headingBottom =
         LblHint->y() + LblHint->contentsRect().top() + 2 * lineStep(LblHint->fontMetrics());
     const int gap = px(60);
-    const int top = qMin(qMax(box.top(), headingBottom + gap), px(3900));
+    const QPoint origin = platform::layoutOffset(this); // the design area's corner on screen
+    const int top = qMin(qMax(box.top(), headingBottom + gap), origin.y() + px(3900));
     m_answerArea->setGeometry(box.left(), top, box.width(), box.bottom() + 1 - top);
 
     // The options: at their places (left 600, top 3900 + 600 i, 8000 wide, 500 high), moved
     // down as far as the wrapped captions above them need.
     const int scrollBar = m_answerArea->verticalScrollBar()->sizeHint().width();
-    const int left = px(600) - box.left();
+    const int left = origin.x() + px(600) - box.left();
     const int width = qMin(px(8000), box.width() - scrollBar - left);
     int contentHeight = 0;
     auto place = [&](auto& buttons) {
         int bottom = 0;
         for (int i = 0; i < int(buttons.size()); ++i) {
-            const int y = qMax(px(3900 + 600 * i) - top, bottom + (i ? gap / 2 : 0));
+            const int y = qMax(origin.y() + px(3900 + 600 * i) - top, bottom + (i ? gap / 2 : 0));
             const int height = qMax(px(500), buttons[i]->heightForWidth(width));
             buttons[i]->setGeometry(left, y, width, height);
             bottom = y + height;
@@ -416,8 +451,8 @@ void Frm_Basic::placeFillInBox()
     const int promptEnd =
         text.left() + fm.horizontalAdvance(platform::toScreen(QStringLiteral("  请输入填空项："))) +
         px(60);
-    TCtext->setGeometry(qMax(px(2640), promptEnd), lineTop + (fm.height() - height) / 2, px(3135),
-                        height);
+    TCtext->setGeometry(qMax(platform::layoutOffset(this).x() + px(2640), promptEnd),
+                        lineTop + (fm.height() - height) / 2, px(3135), height);
 }
 
 void Frm_Basic::restoreSingleChoice(bool exactMasksOnly)
@@ -466,7 +501,8 @@ void Frm_Basic::ShowSingleChoice(Arrival arrival)
     TCtext->hide();
     const bool located = locateCurrent(type);
     for (int k = 0; k < 4; ++k)
-        OptA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+        OptA[k]->setText(
+            QuestionTexts::wrappable(QuestionTexts::option(k, field(located, kOptionFields[k]))));
     restoreSingleChoice(arrival == Arrival::FromSheet);
     showTexts(type, located, arrival);
 }
@@ -476,7 +512,8 @@ void Frm_Basic::ShowMultipleChoice(Arrival arrival)
     const paper::QuestionType type = paper::QuestionType::MultipleChoice;
     const bool located = locateCurrent(type);
     for (int k = 0; k < 5; ++k)
-        ChkA[k]->setText(QuestionTexts::option(k, field(located, kOptionFields[k])));
+        ChkA[k]->setText(
+            QuestionTexts::wrappable(QuestionTexts::option(k, field(located, kOptionFields[k]))));
     const auto ticked =
         paper::multipleChoiceTicks(ctx.state.ChoiceMasks[ctx.state.CurrentQuestion - 1]);
     for (int k = 4; k >= 0; --k)
@@ -576,6 +613,7 @@ void Frm_Basic::StoreMark()
 
 void Frm_Basic::RestoreMark()
 {
+    const QScopedValueRollback showing(m_showing, true);
     ChkMark->setChecked(ctx.state.MarkFlags[ctx.state.CurrentQuestion - 1] == store::kMarked);
 }
 
@@ -666,8 +704,93 @@ void Frm_Basic::onCmdOverClick()
 
 void Frm_Basic::onTmr2Tick()
 {
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
     setWindowTitle(tickCountdown(m_caption));
+    m_clock->showTime(ctx.state, ctx.state.ClockNow, m_caption.notice());
+}
+
+// ---- keyboard -----------------------------------------------------------------------------
+
+QList<QAbstractButton*> Frm_Basic::shownOptions() const
+{
+    QList<QAbstractButton*> options;
+    switch (typeOfCurrent()) {
+    case paper::QuestionType::SingleChoice:
+        options = QList<QAbstractButton*>(OptA.begin(), OptA.end());
+        break;
+    case paper::QuestionType::MultipleChoice:
+        options = QList<QAbstractButton*>(ChkA.begin(), ChkA.end());
+        break;
+    case paper::QuestionType::TrueFalse:
+        options = QList<QAbstractButton*>(OptJA.begin(), OptJA.end());
+        break;
+    case paper::QuestionType::FillIn:
+        break;
+    }
+    return options;
+}
+
+void Frm_Basic::focusAnswer()
+{
+    if (typeOfCurrent() == paper::QuestionType::FillIn) {
+        TCtext->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QAbstractButton*> options = shownOptions();
+    if (options.isEmpty())
+        return;
+    QAbstractButton* target = options.first();
+    for (QAbstractButton* b : options)
+        if (b->isChecked()) {
+            target = b;
+            break;
+        }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void Frm_Basic::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    focusAnswer();
+}
+
+void Frm_Basic::keyPressEvent(QKeyEvent* event)
+{
+    const QList<QAbstractButton*> options = shownOptions();
+    const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+    const int k = typing ? -1
+                         : OptionKeys::optionFor(*event, int(options.size()),
+                                                 typeOfCurrent() == paper::QuestionType::TrueFalse);
+    if (k < 0 || !options[k]->isVisible() || !options[k]->isEnabled()) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    // A choice is chosen, a tick toggled; the state change journals the answer.
+    if (qobject_cast<QCheckBox*>(options[k]))
+        options[k]->toggle();
+    else
+        options[k]->setChecked(true);
+    options[k]->setFocus(Qt::ShortcutFocusReason);
+    event->accept();
+}
+
+bool Frm_Basic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QList<QAbstractButton*> options = shownOptions();
+        const auto current = options.indexOf(qobject_cast<QAbstractButton*>(watched));
+        const bool radio = qobject_cast<QRadioButton*>(watched) != nullptr;
+        if (radio && current >= 0 && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            const int next = OptionKeys::arrowTarget(key->key(), int(current), int(options.size()));
+            if (next >= 0) {
+                options[next]->setChecked(true);
+                options[next]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 // ---- answer journal ------------------------------------------------------------------------
@@ -689,6 +812,12 @@ void Frm_Basic::journalShownAnswer()
     journal->setMark(slot, ChkMark->isChecked());
 }
 
+void Frm_Basic::onAnswerChanged()
+{
+    if (!m_showing)
+        journalShownAnswer();
+}
+
 void Frm_Basic::journalMove()
 {
     if (store::AnswerJournal* journal = ctx.state.journal.get())
@@ -704,6 +833,7 @@ void Frm_Basic::setKeyVisible(bool visible)
 
 void Frm_Basic::resetChoiceControls()
 {
+    const QScopedValueRollback showing(m_showing, true);
     placeChoiceControls();
     for (QCheckBox* box : ChkA) {
         box->setChecked(false);
@@ -713,6 +843,7 @@ void Frm_Basic::resetChoiceControls()
 
 void Frm_Basic::jumpTo(int number, bool keyVisible)
 {
+    const QScopedValueRollback showing(m_showing, true);
     setKeyVisible(keyVisible);
     ctx.windows.show(formName());
     resetChoiceControls();
@@ -720,7 +851,8 @@ void Frm_Basic::jumpTo(int number, bool keyVisible)
     RestoreMark();
     showFromSheet();
     journalMove();
-    CmdOver->setText(QStringLiteral("查看"));
+    CmdOver->setText(QStringLiteral("查看(&K)"));
+    focusAnswer();
 }
 
 void Frm_Basic::showFromSheet()

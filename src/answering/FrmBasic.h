@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 
+class QAbstractButton;
 class QButtonGroup;
+class CountdownDisplay;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,12 +35,18 @@ public:
     // sheet, the correct answer shown or hidden.
     void jumpTo(int number, bool keyVisible);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void onCmdNextClick();
     void onCmdPreviousClick();
     void onCmdOverClick();
     void onTmr2Tick();
     void journalShownAnswer();
+    void onAnswerChanged();
 
 private:
     // How a question is reached: by this window's own buttons, or by the answer sheet's jump,
@@ -89,6 +97,7 @@ private:
     QPushButton* CmdNext;
     QPushButton* CmdOver;
     QTimer* Tmr2;
+    CountdownDisplay* m_clock;    // the time left in large digits, beside the caption
     QScrollArea* m_subjectScroll; // the question text scrolls when it is longer than its place
     QScrollArea* m_answerArea;    // the grey box below its heading, holding the options
     QWidget* m_answerContent;
@@ -115,11 +124,18 @@ private:
     void clearGroup(QButtonGroup* group);
     void showFillInBox(Arrival arrival);
     void boundaryMessage(const QString& text);
+    // The option buttons of the question on screen, in order; none for a fill-in question.
+    QList<QAbstractButton*> shownOptions() const;
+    // Puts the keyboard focus where the answer is given: the chosen option, else the first, or the
+    // fill-in box.
+    void focusAnswer();
 
     // The question on screen goes to the answer journal: its answer as the controls show it,
     // its mark; and the number of the question after a move.
     void journalMove();
     QTimer* m_fillPause; // the fill-in text goes to the journal this long after the last key
+    // True while the window itself puts a question's answer and mark into the controls.
+    bool m_showing = false;
 
     QButtonGroup* m_optAGroup;
     QButtonGroup* m_optJAGroup;

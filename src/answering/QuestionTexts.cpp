@@ -2,6 +2,8 @@
 
 #include "store/SharedState.h"
 
+#include <QTextBoundaryFinder>
+
 namespace QuestionTexts {
 
 namespace {
@@ -64,6 +66,34 @@ QString statistics(const store::PaperConfig& c)
            QStringLiteral("  单选题:  ") + n(c.SCNo) + CR + CR + QStringLiteral("  多选题:  ") +
            n(c.SMNo) + CR + CR + QStringLiteral("  是非题:  ") + n(c.SJNo) + CR + CR +
            QStringLiteral("  填空题:  ") + n(c.STNo);
+}
+
+QString wrappable(const QString& text)
+{
+    // Runs up to this many characters are words a line always holds.
+    constexpr qsizetype kLongestWord = 12;
+    const QChar zeroWidthSpace(0x200B);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = breaks.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        const QString run = text.mid(start, end - start);
+        if (run.size() <= kLongestWord) {
+            out += run;
+        } else {
+            for (qsizetype i = 0; i < run.size(); ++i) {
+                out += run[i];
+                // Never between the two halves of a character outside the basic plane.
+                if (i + 1 < run.size() && !run[i].isHighSurrogate() && !run[i + 1].isSpace())
+                    out += zeroWidthSpace;
+            }
+        }
+        start = end;
+    }
+    return out;
 }
 
 } // namespace QuestionTexts

@@ -30,6 +30,10 @@ QString heading(paper::QuestionType type);
 // Caption of true/false choice k (0 = true, 1 = false); the answer sheet's jump spaces the two
 // characters apart.
 QString trueFalseOption(int k, bool spaced);
+// The text with a zero-width space between the characters of every run longer than a line may
+// hold without a break (long numbers, URLs, formulas), so that word wrapping breaks it anywhere
+// when no word boundary is left; runs that can break, Chinese text among them, stay as they are.
+QString wrappable(const QString& text);
 // The paper statistics: total and the count of each type.
 QString statistics(const store::PaperConfig& config);
 

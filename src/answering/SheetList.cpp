@@ -1,6 +1,7 @@
 #include "SheetList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -40,8 +41,13 @@ public:
         painter->setClipRect(opt.rect.adjusted(0, -1, 0, 1));
         painter->setFont(opt.font);
         const bool selected = opt.state & QStyle::State_Selected;
-        painter->setPen(opt.palette.color(QPalette::Normal,
-                                          selected ? QPalette::HighlightedText : QPalette::Text));
+        // A row's own colour (right or wrong in practice mode) wins over the list's.
+        const QVariant rowInk = index.data(Qt::ForegroundRole);
+        painter->setPen(rowInk.canConvert<QBrush>() && !selected
+                            ? rowInk.value<QBrush>().color()
+                            : opt.palette.color(QPalette::Normal, selected
+                                                                      ? QPalette::HighlightedText
+                                                                      : QPalette::Text));
         painter->drawText(QPoint(opt.rect.left() + 2, baseline), text);
         painter->restore();
     }
@@ -63,6 +69,20 @@ SheetList::SheetList(QWidget* parent) : QListWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new RowDelegate(this));
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit rowChosen(row(item)); });
+}
+
+void SheetList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool choose = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (choose && !(event->modifiers() & ~Qt::KeypadModifier) && currentRow() >= 0) {
+        emit rowChosen(currentRow());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void SheetList::resizeEvent(QResizeEvent* event)

@@ -16,7 +16,12 @@ public:
     // Height of one row in pixels, as laid out.
     int rowHeight() const { return gridSize().height(); }
 
+signals:
+    // A row was chosen to go to: double-clicked, or Enter or Space pressed on it.
+    void rowChosen(int row);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
 

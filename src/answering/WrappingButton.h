@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPainter>
+#include <QPen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -48,6 +49,15 @@ protected:
             this->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         option.text = caption;
         painter.drawText(textArea(option), kTextFlags, caption);
+        // A strong frame round the whole button while it has the keyboard focus, to be seen
+        // from a step back by a candidate answering by keyboard.
+        if (this->hasFocus()) {
+            const int width = qMax(2, this->fontMetrics().height() / 8);
+            painter.setPen(QPen(this->palette().color(QPalette::Highlight), width));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(
+                this->rect().adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
+        }
     }
 
     bool hitButton(const QPoint& position) const override

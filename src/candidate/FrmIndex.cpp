@@ -76,7 +76,7 @@ void Frm_Index::load()
     if (endIfAnotherCopyRuns(ctx))
         return;
 
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
 
     store::SharedState& s = ctx.state;
     const store::PaperConfig& paper = s.paperConfig;

@@ -113,7 +113,7 @@ void Frm_Start::load()
     const QRect screenArea = screen()->geometry();
     move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
 
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
     // A sitting chosen before "重新登录" is not continued by another login, nor held.
     ctx.state.sittingToResume.reset();
     if (!ctx.state.journal)
@@ -164,7 +164,9 @@ void Frm_Start::onCmdStartClick()
                             platform::Buttons::Ok);
         return;
     }
-    if (ctx.dialogs.message(QStringLiteral("请核对键入的学号和姓名，确认是正确的吗？"),
+    // The box repeats what it asks to check; it is kept clear of the two boxes as well.
+    if (ctx.dialogs.message(QStringLiteral("请核对键入的学号和姓名，确认是正确的吗？\r\r学号：") +
+                                Text1->text() + QStringLiteral("\r姓名：") + Text2->text(),
                             QStringLiteral("确认试题"), platform::Icon::Warning,
                             platform::Buttons::YesNo) != platform::Answer::Yes)
         return;

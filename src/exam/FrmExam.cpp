@@ -2,10 +2,12 @@
 
 #include "ExamResult.h"
 #include "PaperAssembly.h"
+#include "forms/CountdownDisplay.h"
 #include "forms/NamedControl.h"
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
+#include "paper/AnswerRules.h"
 #include "paper/Grading.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -41,6 +43,8 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, WindowNames::kExam)
     CmdBasic = named(new QPushButton(this), "CmdBasic");
     CmdEsc = named(new QPushButton(this), "CmdEsc");
     Tmr1 = named(new QTimer(this), "Tmr1");
+    m_clock = new CountdownDisplay(this);
+    m_clock->setPointSize(platform::scaledFont(this, 20, platform::Weight::Bold).pointSizeF());
     MenuBar = named(new QMenuBar(this), "MenuBar");
     MnuExam = named(new QMenu(QStringLiteral("WORD/EXCEL试题"), MenuBar), "MnuExam");
     MnuWord = named(new QAction(QStringLiteral("Word试题"), MnuExam), "MnuWord");
@@ -86,6 +90,7 @@ Frm_Exam::Frm_Exam(Context& context) : Form(context, WindowNames::kExam)
     layout->addStretch();
     layout->addWidget(Label2);
     layout->addWidget(Label3);
+    layout->addWidget(m_clock);
     layout->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
@@ -131,7 +136,7 @@ void Frm_Exam::load()
     }
 
     setWindowTitle(QStringLiteral("Orlivane模拟考试"));
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
 
     const bool exam = examMode();
     CmdBasic->setText(exam ? QStringLiteral("进入考试") : QStringLiteral("进入练习"));
@@ -141,6 +146,7 @@ void Frm_Exam::load()
     platform::setCaption(Label3, exam ? QStringLiteral("（进入考试并计时）")
                                       : QStringLiteral("（进入练习并计时）"));
 
+    m_clock->showTime(s, ctx.clock.now(), QString());
     if (resuming) {
         takeUpSitting();
         return;
@@ -287,8 +293,9 @@ void Frm_Exam::runClock()
 
 void Frm_Exam::onTmr1Tick()
 {
-    platform::StripWindowButtons(this);
+    platform::makeKiosk(this);
     setWindowTitle(tickCountdown(m_countdown));
+    m_clock->showTime(ctx.state, ctx.state.ClockNow, m_countdown.notice());
     // The time used reaches the journal with every answer, and at least this often while the
     // candidate only reads.
     constexpr int kTicksPerTimeNote = 30;
@@ -305,14 +312,16 @@ void Frm_Exam::onCmdEscClick()
         ctx.windows.endProgram(0);
         return;
     }
-    X = ctx.dialogs.message(QStringLiteral("你确定要结束考试，是吗？"),
-                            QStringLiteral("确定是否结束考试"), platform::Icon::Warning,
-                            platform::Buttons::YesNo);
+    const paper::Grade grade =
+        paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, s.AnswerKeys});
+    const auto unanswered = std::count_if(grade.answers.begin(), grade.answers.end(),
+                                          [](const QString& a) { return paper::isBlank(a); });
+    // Ending cannot be undone: 否 is the default, so a stray Enter keeps the exam going.
+    X = ctx.dialogs.message(endQuestion(int(unanswered)), QStringLiteral("确定是否结束考试"),
+                            platform::Icon::Warning, platform::Buttons::YesNoDefaultNo);
     if (X != platform::Answer::Yes)
         return;
 
-    const paper::Grade grade =
-        paper::grade(s.paperConfig.asked(), {s.ChoiceMasks, s.FillAnswers, s.AnswerKeys});
     std::copy(grade.answers.begin(), grade.answers.end(), s.AnswerLetters.begin());
     const auto scores = paper::ExamScores::of(grade.correct, s.paperConfig.points());
     const QString ip = platform::machineIpAddress();
@@ -346,7 +355,18 @@ void Frm_Exam::onCmdEscClick()
         s.sittingLock.reset();
     }
     s.closeBank();
+    // The candidate sees that the row is stored before the program ends; the box closes itself
+    // for a candidate who has already walked away.
+    ctx.dialogs.message(QStringLiteral("交卷成功，成绩已保存。"), QStringLiteral("交卷"),
+                        platform::Icon::Information, platform::Buttons::OkClosing);
     ctx.windows.endProgram(0);
+}
+
+QString Frm_Exam::endQuestion(int unanswered)
+{
+    if (unanswered <= 0)
+        return QStringLiteral("你确定要结束考试，是吗？");
+    return QStringLiteral("还有 %1 题没有作答。你确定要结束考试吗？").arg(unanswered);
 }
 
 QString Frm_Exam::wordCommandLine(qint32 operatorNo)

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProcessWait.h"
 
+class CountdownDisplay;
 class QAction;
 class QLabel;
 class QMenu;
@@ -28,6 +29,8 @@ public:
 
     static QString wordCommandLine(qint32 operatorNo);
     static QString excelCommandLine(qint32 operatorNo);
+    // The question before an exam is ended, telling how many questions are still unanswered.
+    static QString endQuestion(int unanswered);
 
     // Opens a task program on a command line and hides this window while it runs; the window
     // comes back when the program ends or cannot be started. Returns at once, so the clocks keep
@@ -48,6 +51,7 @@ private:
     QPushButton* CmdBasic;
     QPushButton* CmdEsc;
     QTimer* Tmr1;
+    CountdownDisplay* m_clock; // the time left in large digits, beside the caption
     QMenuBar* MenuBar;
     QMenu* MnuExam;
     QAction* MnuWord;

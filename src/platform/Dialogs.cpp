@@ -8,8 +8,44 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
 namespace platform {
+
+namespace {
+
+// Moves a box that would cover the edit boxes of its window (a box asking to check what was typed
+// must leave it in sight) below them, or above them where there is no room below.
+void keepClearOfInputs(QMessageBox& box)
+{
+    QWidget* window = box.parentWidget();
+    if (!window)
+        return;
+    QRect inputs;
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            inputs |= QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    if (inputs.isEmpty())
+        return;
+    box.adjustSize();
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect place(QPoint(0, 0), box.frameSize());
+    place.moveCenter(window->frameGeometry().center());
+    if (!place.intersects(inputs))
+        return;
+    const int gap = box.fontMetrics().height();
+    place.moveTop(inputs.bottom() + gap);
+    if (area.isValid() && place.bottom() > area.bottom())
+        place.moveBottom(inputs.top() - gap);
+    if (area.isValid())
+        place.moveTop(
+            qBound(area.top(), place.top(), qMax(area.top(), area.bottom() - place.height())));
+    box.move(place.topLeft());
+}
+
+} // namespace
 
 QString Dialogs::titleOrDefault(const QString& title)
 {
@@ -49,7 +85,17 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         break;
+    case Buttons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case Buttons::OkClosing:
+        box.setStandardButtons(QMessageBox::Ok);
+        QTimer::singleShot(kClosingSeconds * 1000, &box, [&box] { box.accept(); });
+        break;
     }
+    keepClearOfInputs(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -58,7 +104,7 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return asksYesNo(buttons) ? Answer::No : Answer::Ok;
     }
 }
 

@@ -6,7 +6,15 @@
 namespace platform {
 
 enum class Icon { None, Warning, Error, Information };
-enum class Buttons { Ok, YesNo, OkCancel };
+// YesNoDefaultNo: 是 and 否 with 否 as the default, for a question whose 是 cannot be undone.
+// OkClosing: an OK box that closes itself after kClosingSeconds, for a last word before the
+// program ends on a machine nobody may be watching.
+enum class Buttons { Ok, YesNo, OkCancel, YesNoDefaultNo, OkClosing };
+inline constexpr int kClosingSeconds = 5;
+inline bool asksYesNo(Buttons b)
+{
+    return b == Buttons::YesNo || b == Buttons::YesNoDefaultNo;
+}
 enum class Answer { Ok, Cancel, Yes, No };
 
 // Every message and input box of the program goes through this interface, so that tests can

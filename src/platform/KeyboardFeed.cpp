@@ -1,5 +1,7 @@
 #include "KeyboardFeed.h"
 
+#include "AccessibleAction.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -200,6 +202,15 @@ void KeyboardFeed::perform(const QString& line)
                                 : 0;
             postKey(key, Qt::NoModifier, QString(ch));
         }
+    } else if (line.startsWith(QStringLiteral("action "))) {
+        const QStringList words = line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            performAccessibleAction(accessibleTarget(words.value(1)), words[0]);
+    } else if (line.startsWith(QStringLiteral("settext "))) {
+        const QString rest = line.mid(8);
+        const qsizetype space = rest.indexOf(QLatin1Char(' '));
+        const QString name = space < 0 ? rest : rest.left(space);
+        replaceAccessibleText(accessibleTarget(name), space < 0 ? QString() : rest.mid(space + 1));
     } else if (line.startsWith(QStringLiteral("key "))) {
         const QKeySequence sequence = QKeySequence::fromString(line.mid(4).trimmed());
         if (sequence.isEmpty())

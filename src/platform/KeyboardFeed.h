@@ -24,6 +24,10 @@ namespace platform {
 //                accessible name NAME
 //   tabto NAME   press Tab, one key at a time, until that widget has the focus; an option of an
 //                exclusive group, which Qt makes one tab stop, once Tab is in its group
+//   action NAME [CONTROL]   the accessibility action NAME (Toggle, Press, SetFocus) on the
+//                control of that object name, or on the focused one, as a screen reader does it
+//   settext CONTROL TEXT    the whole text of an edit box replaced through its accessibility
+//                interface
 // A wait or tabto that does not come true within kWaitLimitMs (or 64 Tab presses) is reported on
 // standard error and the rest of the input is dropped, so a script never types into the wrong
 // window. Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.

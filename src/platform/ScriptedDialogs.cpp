@@ -10,8 +10,10 @@ Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, I
         return answers.dequeue();
     switch (buttons) {
     case Buttons::Ok:
+    case Buttons::OkClosing:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         unscripted << QStringLiteral("unscripted Yes/No box: ") + text;
         return Answer::No;
     case Buttons::OkCancel:

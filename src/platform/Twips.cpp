@@ -9,12 +9,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
 constexpr char kScaleProperty[] = "orlivaneLayoutScale";
+constexpr char kOffsetProperty[] = "orlivaneLayoutOffset";
 constexpr int kDesignWidthTwips = 12000;
 constexpr int kDesignHeightTwips = 9000;
 
@@ -51,7 +53,16 @@ QRect twipsRect(int left, int top, int width, int height, const QWidget* widget)
 
 void placeInTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(twipsRect(left, top, width, height, widget));
+    QRect place = twipsRect(left, top, width, height, widget);
+    // The controls of a screen-covering window stand in the design area, centred on the screen.
+    if (widget->parentWidget() && widget->parentWidget() == widget->window())
+        place.translate(layoutOffset(widget));
+    widget->setGeometry(place);
+}
+
+QPoint layoutOffset(const QWidget* widget)
+{
+    return widget ? widget->window()->property(kOffsetProperty).toPoint() : QPoint();
 }
 
 QFont scaledFont(const QWidget* widget, double points, Weight weight)
@@ -70,14 +81,29 @@ double fittingScale(const QSizeF& available, const QSizeF& design)
 
 void scaleToScreen(QWidget* window, double setting)
 {
-    double scale = setting;
-    if (!(scale > 0)) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const qreal dpi = logicalDpi(nullptr);
-        const QSizeF design(kDesignWidthTwips * dpi / 1440.0, kDesignHeightTwips * dpi / 1440.0);
-        scale = screen ? fittingScale(screen->availableGeometry().size(), design) : 1.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = logicalDpi(nullptr);
+    const QSizeF design(kDesignWidthTwips * dpi / 1440.0, kDesignHeightTwips * dpi / 1440.0);
+    const QSizeF available = screen ? QSizeF(screen->availableGeometry().size()) : QSizeF();
+    const double fitting = fittingScale(available, design);
+    double scale = setting > 0 ? setting : fitting;
+    if (scale > fitting) {
+        // A larger scale would put controls below or beside the screen, out of reach.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("缩放 %1 超出屏幕，改用 %2。")
+                                        .arg(scale)
+                                        .arg(fitting, 0, 'g', 3)));
+        told = true;
+        scale = fitting;
     }
     window->setProperty(kScaleProperty, scale);
+    // What the design area leaves of the screen's width and height goes equally to both sides.
+    const QSizeF used = design * scale;
+    window->setProperty(kOffsetProperty,
+                        QPoint(std::max(0, int((available.width() - used.width()) / 2)),
+                               std::max(0, int((available.height() - used.height()) / 2))));
 }
 
 } // namespace platform

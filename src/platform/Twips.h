@@ -25,7 +25,11 @@ double fittingScale(const QSizeF& available, const QSizeF& design);
 // Gives a window that covers the screen its layout scale: `setting` when it is above 0 (1 keeps
 // the design size), otherwise the fitting scale for the primary screen's available area. Call it
 // before anything of the window is placed. Other windows keep the scale 1.
+// A setting larger than fits the screen is reduced to the fitting scale, with a line on standard
+// error. The design area is centred on the screen: placeInTwips() moves the window's own controls
+// by layoutOffset().
 void scaleToScreen(QWidget* window, double setting);
+QPoint layoutOffset(const QWidget* widget);
 double layoutScale(const QWidget* widget);
 
 } // namespace platform

@@ -10,6 +10,13 @@ namespace platform {
 void StripWindowButtons(QWidget* window);
 bool hasStrippedButtons(const QWidget* window);
 
+// A candidate's window on a lab PC without a task bar: no title bar and so no buttons under any
+// window manager, ignores close requests like StripWindowButtons, and comes straight back when
+// anything minimises it (a window manager's key or menu, a pager), since a minimised exam leaves
+// an empty screen with no way back. Safe to call again: it changes nothing once applied.
+void makeKiosk(QWidget* window);
+bool isKiosk(const QWidget* window);
+
 // Makes a window cover the screen's available area (the desktop without its task bar), at a
 // fixed size.
 void fillScreen(QWidget* window);

@@ -14,9 +14,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(now, checked);
         QCOMPARE(platform::caption(control<QLabel>(basic, "LblKey")), key);
         QCOMPARE(control<QLabel>(basic, "LblKey")->isVisibleTo(basic), tick);
-        QCOMPARE(control<QPushButton>(basic, "CmdOver")->text(), QStringLiteral("查看"));
+        QCOMPARE(control<QPushButton>(basic, "CmdOver")->text(), QStringLiteral("查看(&K)"));
         if (group == "OptJA") {
             QCOMPARE(control<QRadioButton>(basic, "OptJA_0")->text(), QStringLiteral("正 确"));
             QCOMPARE(control<QRadioButton>(basic, "OptJA_1")->text(), QStringLiteral("错 误"));

@@ -1,7 +1,9 @@
 #include "answering/AnswerSheetText.h"
+#include "answering/OptionKeys.h"
 #include "answering/QuestionTexts.h"
 #include "store/SharedState.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 using QuestionTexts::KeyIndent;
@@ -32,6 +34,77 @@ private slots:
                  QStringLiteral("正确答案：\r\r 北京"));
         QCOMPARE(QuestionTexts::trueFalseOption(1, false), QStringLiteral("错误"));
         QCOMPARE(QuestionTexts::trueFalseOption(0, true), QStringLiteral("正 确"));
+    }
+
+    // Only runs a line cannot break get break chances, between every two characters (never
+    // inside a surrogate pair); text that breaks by itself is left alone.
+    void wrappable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wrappable");
+        const QString z(QChar(0x200B));
+        QTest::newRow("short words") << "a short sentence"
+                                     << "a short sentence";
+        QTest::newRow("chinese") << "张三丰阿依古丽买提学习计算机应用基础"
+                                 << "张三丰阿依古丽买提学习计算机应用基础";
+        QTest::newRow("twelve digits") << "123456789012"
+                                       << "123456789012";
+        QTest::newRow("thirteen digits")
+            << "1234567890123" << QString("1234567890123").split("").mid(1, 13).join(z);
+        QTest::newRow("after a word")
+            << "A.  abcdefghijklmnopq"
+            << "A.  " + QString("abcdefghijklmnopq").split("").mid(1, 17).join(z);
+        // Mathematical letters lie outside the basic plane: two UTF-16 units each.
+        QTest::newRow("surrogates")
+            << QString("𝐀").repeated(13) << QStringList(13, QString("𝐀")).join(z);
+    }
+    void wrappable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, wrappable);
+        QCOMPARE(QuestionTexts::wrappable(text), wrappable);
+    }
+
+    // Letters and digits choose by place, Y/N only on a true/false question, nothing beyond the
+    // options there are or with Alt/Ctrl held; arrows go round the ends.
+    void optionKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<bool>("trueFalse");
+        QTest::addColumn<int>("option");
+        QTest::newRow("B") << int(Qt::Key_B) << 0 << 4 << false << 1;
+        QTest::newRow("E of five") << int(Qt::Key_E) << 0 << 5 << false << 4;
+        QTest::newRow("E of four") << int(Qt::Key_E) << 0 << 4 << false << -1;
+        QTest::newRow("3") << int(Qt::Key_3) << 0 << 4 << false << 2;
+        QTest::newRow("keypad 1") << int(Qt::Key_1) << int(Qt::KeypadModifier) << 4 << false << 0;
+        QTest::newRow("shift C") << int(Qt::Key_C) << int(Qt::ShiftModifier) << 4 << false << 2;
+        QTest::newRow("alt B") << int(Qt::Key_B) << int(Qt::AltModifier) << 4 << false << -1;
+        QTest::newRow("ctrl A") << int(Qt::Key_A) << int(Qt::ControlModifier) << 4 << false << -1;
+        QTest::newRow("Y true/false") << int(Qt::Key_Y) << 0 << 2 << true << 0;
+        QTest::newRow("N true/false") << int(Qt::Key_N) << 0 << 2 << true << 1;
+        QTest::newRow("N single") << int(Qt::Key_N) << 0 << 4 << false << -1;
+        QTest::newRow("C true/false") << int(Qt::Key_C) << 0 << 2 << true << -1;
+    }
+    void optionKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, options);
+        QFETCH(bool, trueFalse);
+        QFETCH(int, option);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(OptionKeys::optionFor(event, options, trueFalse), option);
+    }
+    void arrows()
+    {
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Down, 0, 4), 1);
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Down, 3, 4), 0);
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Up, 0, 4), 3);
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Left, 1, 2), 0);
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Right, 1, 2), 0);
+        QCOMPARE(OptionKeys::arrowTarget(Qt::Key_Tab, 1, 4), -1);
     }
 
     void headings_data()

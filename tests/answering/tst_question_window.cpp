@@ -1,6 +1,7 @@
 #include "PaperFixture.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
+#include "platform/Twips.h"
 #include "platform/WindowStyle.h"
 #include "store/Connection.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -84,10 +86,12 @@ private slots:
         QCOMPARE(control<QCheckBox>(w, "ChkMark")->text(), QStringLiteral("标记(&M)"));
         QCOMPARE(control<QPushButton>(w, "CmdPrevious")->text(), QStringLiteral("上一题(&P)"));
         QCOMPARE(control<QPushButton>(w, "CmdNext")->text(), QStringLiteral("下一题(&N)"));
-        QCOMPARE(control<QPushButton>(w, "CmdOver")->text(), QStringLiteral("查看"));
+        QCOMPARE(control<QPushButton>(w, "CmdOver")->text(), QStringLiteral("查看(&K)"));
     }
 
-    // A scale set for the program enlarges the question window's layout and fonts uniformly.
+    // A scale set for the program enlarges the question window's layout and fonts uniformly, as
+    // far as the screen holds it: a larger one is reduced to the scale that fits, and the design
+    // area stands centred on the screen.
     void scaledLayout()
     {
         TestHarness h(paperBank(2, 0, 0, 0));
@@ -95,15 +99,21 @@ private slots:
         assembleInOrder(h);
         auto* w = showQuestionWindow(h);
         QVERIFY(w);
+        const QScreen* screen = QGuiApplication::primaryScreen();
         const int dpi = w->logicalDpiX();
-        auto px = [dpi](int twips) { return int(std::lround(2.0 * twips * dpi / 1440)); };
+        const double fitting = platform::fittingScale(
+            screen->availableGeometry().size(), QSizeF(12000.0 * dpi / 1440, 9000.0 * dpi / 1440));
+        const double scale = std::min(2.0, fitting);
+        QCOMPARE(platform::layoutScale(w), scale);
+        const QPoint origin = platform::layoutOffset(w);
+        auto px = [dpi, scale](int twips) { return int(std::lround(scale * twips * dpi / 1440)); };
         auto* next = control<QPushButton>(w, "CmdNext");
         auto* hint = control<QLabel>(w, "LblHint");
-        QCOMPARE(next->geometry(), QRect(px(7940), px(7900), px(1815), px(495)));
-        QCOMPARE(hint->geometry().topLeft(), QPoint(px(120), px(3000)));
-        QCOMPARE(next->font().pointSizeF(), 24.0);
-        QCOMPARE(hint->font().pointSizeF(), 28.0);
-        QCOMPARE(control<QRadioButton>(w, "OptA_0")->font().pointSizeF(), 22.0);
+        QCOMPARE(next->geometry(), QRect(px(7940), px(7900), px(1815), px(495)).translated(origin));
+        QCOMPARE(hint->geometry().topLeft(), QPoint(px(120), px(3000)) + origin);
+        QCOMPARE(next->font().pointSizeF(), 12 * scale);
+        QCOMPARE(hint->font().pointSizeF(), 14 * scale);
+        QCOMPARE(control<QRadioButton>(w, "OptA_0")->font().pointSizeF(), 11 * scale);
     }
 
     // What an imported bank may hold: a question of 600 characters and options of 200. The

@@ -58,7 +58,11 @@ private slots:
 
         const QString missing = "请键入你的学号和姓名！";
         const QString missingTitle = "键入学号和姓名，登录考试";
-        const QString check = "请核对键入的学号和姓名，确认是正确的吗？";
+        // The check repeats the number and the name it asks about.
+        const auto check = [](const QString& number, const QString& name) {
+            return "请核对键入的学号和姓名，确认是正确的吗？\r\r学号：" + number + "\r姓名：" +
+                   name;
+        };
         const QString checkTitle = "确认试题";
         QTest::newRow("both empty")
             << ""
@@ -69,18 +73,19 @@ private slots:
         QTest::newRow("name empty")
             << "2024001"
             << "" << Answer::Ok << missing << missingTitle << Buttons::Ok << false;
-        QTest::newRow("answered no")
-            << "2024001"
-            << "张三" << Answer::No << check << checkTitle << Buttons::YesNo << false;
-        QTest::newRow("answered yes")
-            << "2024001"
-            << "张三" << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+        QTest::newRow("answered no") << "2024001"
+                                     << "张三" << Answer::No << check("2024001", "张三")
+                                     << checkTitle << Buttons::YesNo << false;
+        QTest::newRow("answered yes") << "2024001"
+                                      << "张三" << Answer::Yes << check("2024001", "张三")
+                                      << checkTitle << Buttons::YesNo << true;
         QTest::newRow("spaces only, kept as typed")
             << "  "
-            << "   " << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+            << "   " << Answer::Yes << check("  ", "   ") << checkTitle << Buttons::YesNo << true;
         QTest::newRow("longer than a results column")
             << "20240010020030040050"
-            << " 欧阳 娜娜 " << Answer::Yes << check << checkTitle << Buttons::YesNo << true;
+            << " 欧阳 娜娜 " << Answer::Yes << check("20240010020030040050", " 欧阳 娜娜 ")
+            << checkTitle << Buttons::YesNo << true;
     }
     void login()
     {

@@ -3,81 +3,12 @@
 // the results file must hold exactly the row of the answers given before and after the kill.
 #include "BankBuilder.h"
 #include "ProgramRun.h"
-#include "store/AnswerJournal.h"
-#include "store/Connection.h"
 #include "store/ResultsFile.h"
-#include "store/StoreError.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-const QString kPassword = QStringLiteral("718264");
-const QString kNumber = QStringLiteral("20260001");
-const QString kName = QStringLiteral("学生甲");
-
-// The journal as the disk holds it now, or nothing while it cannot be read.
-std::optional<store::JournalState> journalNow(const QString& path)
-{
-    if (!QFile::exists(path))
-        return std::nullopt;
-    try {
-        return store::AnswerJournal::read(path, kPassword);
-    } catch (const store::StoreError&) {
-        return std::nullopt;
-    }
-}
-
-QList<QStringList> resultRows(const QString& path)
-{
-    QList<QStringList> rows;
-    store::Connection db(path, kPassword);
-    store::Statement st(db,
-                        QStringLiteral("SELECT 学号, 姓名, 总分, 单选题, 多选题, 是非题, 填空题, "
-                                       "试卷号 FROM 成绩 ORDER BY rowid"));
-    while (st.step()) {
-        QStringList row;
-        for (int c = 0; c < 8; ++c)
-            row << st.column(c).toString();
-        rows << row;
-    }
-    return rows;
-}
-
-// Every step waits for its window or control by name, so the script holds however long a window
-// takes to come up and wherever a control sits in the tab order.
-const QStringList kLogin = {
-    QStringLiteral("waitfor Frm_Start"),  QStringLiteral("waitfocus Text1"),
-    QStringLiteral("type ") + kNumber,    QStringLiteral("tabto Text2"),
-    QStringLiteral("type ") + kName,
-    QStringLiteral("key Return"), // 登录
-    QStringLiteral("waitfor MessageBox"),
-    QStringLiteral("key Return"), // 是: number and name are right
-};
-
-// Generous: the instrumented build starts and answers far slower than the Release one.
-constexpr int kRunTimeoutMs = 120000;
-
-// Polls until done() holds or ms of wall time have passed. Each poll opens the encrypted journal,
-// which takes a good part of a second on a loaded machine, so the time is measured, not counted
-// in polls as QTRY_VERIFY does.
-template <class Done> bool waitUntil(Done done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(200);
-    }
-    return true;
-}
-
-} // namespace
+using namespace e2e;
 
 class TestCrashResume : public QObject
 {
@@ -112,38 +43,29 @@ private slots:
             ProgramRun run(programDir, resultsDir, tempDir);
             QVERIFY(run.started());
             run.keys(kLogin);
+            run.keys(kStartRandomExam);
+            run.keys(kEnterQuestions);
             run.keys({
-                "waitfor Frm_Index",
-                "tabto CboChoose",
+                // Question 1 (single choice): the window opens with the focus on option A;
+                // the letter B chooses B, an arrow key chooses as it moves (A, then B again).
+                "waitfocus OptA_0",
+                "key B",
+                "key Up",
                 "key Down",
-                "key Down",
-                "key Down", // 随机组卷
-                "key Return",
-                "waitfor MessageBox",
-                "key Return", // 是: this paper
-                "waitfor Frm_mima",
-                "waitfocus Text1",
-                "type kaishi",
-                "key Return", // the proctor's start password
-                "waitfor Frm_Exam",
-                "key Return", // 进入考试
-                "waitfor Frm_Basic",
-                // Question 1 (single choice): B, marked.
-                "tabto OptA_1",
-                "key Space",
                 "key Alt+M",
-                // Question 2 (single choice): A, wrong.
+                // Question 2 (single choice): A, wrong; the letter works wherever the focus is
+                // but in a text box (here on 下一题).
                 "key Alt+N",
                 "waitfocus CmdNext",
-                "tabto OptA_0",
-                "key Space",
-                // Question 3 (multiple choice): A and C ticked, the question not yet left.
+                "key D",
+                "key 1",
+                // Question 3 (multiple choice): A and C ticked, B ticked and unticked again, the
+                // question not yet left.
                 "key Alt+N",
-                "waitfocus CmdNext",
-                "tabto ChkA_0",
-                "key Space",
-                "tabto ChkA_2",
-                "key Space",
+                "key A",
+                "key B",
+                "key C",
+                "key B",
             });
             QVERIFY(waitUntil(
                 [&] {
@@ -169,21 +91,14 @@ private slots:
             ProgramRun run(programDir, resultsDir, tempDir);
             QVERIFY(run.started());
             run.keys(kLogin);
+            run.keys(kResumeSitting);
+            run.keys(kEnterQuestions);
             run.keys({
-                "waitfor MessageBox",
-                "key Return", // 是: continue the sitting
-                "waitfor Frm_mima",
-                "waitfocus Text1",
-                "type kaishi",
-                "key Return", // the proctor's start password again
-                "waitfor Frm_Exam",
-                "key Return", // 继续考试
-                "waitfor Frm_Basic",
-                // Back on question 3 with A and C ticked: on to question 4, 错误.
+                // Back on question 3 with A and C ticked: on to question 4, 错误 by Y and the
+                // arrow to the next choice.
                 "key Alt+N",
-                "waitfocus CmdNext",
-                "tabto OptJA_1",
-                "key Space",
+                "key Y",
+                "key Right",
                 // Question 5 (fill-in): typed.
                 "key Alt+N",
                 "waitfocus CmdNext",
@@ -205,12 +120,7 @@ private slots:
             QCOMPARE(paperAfter, paperBeforeKill);
             QCOMPARE(resumed->questions[2].choiceMask, quint8(5));
             QCOMPARE(resumed->questions[3].choiceMask, quint8(2));
-            run.keys({
-                "tabto CmdOver", "key Space",                      // 查看
-                "waitfor Frm_Answer", "tabto CmdEsc", "key Space", // 退出
-                "waitfor Frm_Exam", "tabto CmdEsc", "key Space",   // 结束考试
-                "waitfor MessageBox", "key Return",                // 是
-            });
+            run.keys(kEndExam);
             QVERIFY(run.ended(kRunTimeoutMs));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);
             QCOMPARE(run.exitCode(), 0);

@@ -360,7 +360,10 @@ class TestEndToEnd : public QObject
         h.dialogs.queueAnswer(Answer::Yes);
         c.click("Frm_Exam", "CmdEsc");
         [&] {
-            QCOMPARE(h.dialogs.last().text, QString("你确定要结束考试，是吗？"));
+            // The paper's sitting leaves one of its nine questions without an answer.
+            QCOMPARE(h.dialogs.boxes.value(h.dialogs.boxes.size() - 2).text,
+                     QString("还有 1 题没有作答。你确定要结束考试吗？"));
+            QCOMPARE(h.dialogs.last().text, QString("交卷成功，成绩已保存。"));
             QVERIFY(h.windows.hasEnded());
             QCOMPARE(h.windows.exitCode(), 0);
         }();

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("718264");
+using e2e::kPassword;
 const QString kNumber = QStringLiteral("20260002");
 const QString kName = QStringLiteral("学生乙");
 
@@ -29,23 +29,16 @@ const QStringList kLogin = {
     QStringLiteral("wait 300"),
 };
 // Paper 1, the start password, 进入考试, and option A of question 1.
-const QStringList kFreshSittingFirstAnswer = {
-    "key Down",    "key Return", "key Return", "wait 300", // 第01套试卷, 是
-    "type kaishi", "key Return", "wait 300",               // start password
-    "key Return",  "wait 300",                             // 进入考试
-    "key Tab",     "key Tab",    "key Space",              // question 1: A
-};
+const QStringList kFreshSittingFirstAnswer =
+    QStringList{
+        "key Down",    "key Return", "key Return",       "wait 300", // 第01套试卷, 是
+        "type kaishi", "key Return", "waitfor Frm_Exam",             // start password
+    } +
+    e2e::kEnterQuestions + QStringList{"key A"}; // question 1: A
 // Taking the sitting up again: 是, the start password, 继续考试.
-const QStringList kResume = {
-    "key Return", "wait 300", "type kaishi", "key Return", "wait 300", "key Return", "wait 300",
-};
-// From any question: on to the next, 查看, 退出, 结束考试, 是.
-const QStringList kEndExam = {
-    "key Alt+N",  "key Tab",   "key Space", "wait 300", // 查看
-    "key Tab",    "key Space", "wait 300",              // 退出
-    "key Tab",    "key Space", "wait 300",              // 结束考试
-    "key Return",                                       // 是
-};
+const QStringList kResume = e2e::kResumeSitting + e2e::kEnterQuestions;
+using e2e::kEndExam;
+using e2e::ProgramRun;
 
 bool run(const QString& program, const QStringList& arguments, QString* output = nullptr)
 {
@@ -59,14 +52,7 @@ bool run(const QString& program, const QStringList& arguments, QString* output =
     return ok;
 }
 
-std::optional<store::JournalState> journalNow(const QString& path)
-{
-    try {
-        return store::AnswerJournal::read(path, kPassword);
-    } catch (const store::StoreError&) {
-        return std::nullopt;
-    }
-}
+using e2e::journalNow;
 
 int rowsIn(const QString& resultsFile)
 {

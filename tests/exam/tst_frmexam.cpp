@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("你确定要结束考试，是吗？"));
         QCOMPARE(box.title, QStringLiteral("确定是否结束考试"));
         QCOMPARE(box.icon, platform::Icon::Warning);
-        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.buttons, platform::Buttons::YesNoDefaultNo);
         QVERIFY(w->isVisible());
         QVERIFY(!run.h.windows.hasEnded());
         QVERIFY(s.cnBank);
@@ -282,6 +282,10 @@ private slots:
         control<QPushButton>(w, "CmdEsc")->click();
         QVERIFY(run.h.windows.hasEnded());
         QCOMPARE(run.h.windows.exitCode(), 0);
+        // The last word: the row is stored, in a box that closes itself.
+        QCOMPARE(run.h.dialogs.boxes.size(), 3);
+        QCOMPARE(run.h.dialogs.last().text, QStringLiteral("交卷成功，成绩已保存。"));
+        QCOMPARE(run.h.dialogs.last().buttons, platform::Buttons::OkClosing);
         QVERIFY(!s.cnBank);
         QVERIFY(!s.rsSubjects.isOpen());
         QCOMPARE(QStringList(s.AnswerLetters.begin(), s.AnswerLetters.begin() + 5),
@@ -290,6 +294,23 @@ private slots:
         QCOMPARE(run.storedRows(), QStringList({"001|学生甲|6|2|3|1|0|第1套试卷|2026/06/01 "
                                                 "10:02:05|" +
                                                 platform::machineIpAddress()}));
+    }
+
+    // The confirmation counts the questions without an answer: an empty fill-in text and a
+    // blank one alike, a choice with nothing chosen.
+    void endQuestionCountsUnanswered()
+    {
+        ExamRun run;
+        Frm_Exam* w = run.show();
+        store::SharedState& s = run.h.state;
+        s.ChoiceMasks = {1, 0, 3, 0};
+        s.FillAnswers[4] = QStringLiteral("  ");
+        run.h.dialogs.queueAnswer(platform::Answer::No);
+        control<QPushButton>(w, "CmdEsc")->click();
+        QCOMPARE(run.h.dialogs.last().text,
+                 QStringLiteral("还有 3 题没有作答。你确定要结束考试吗？"));
+        QVERIFY(!run.h.windows.hasEnded());
+        QCOMPARE(Frm_Exam::endQuestion(0), QStringLiteral("你确定要结束考试，是吗？"));
     }
 
     // A result that cannot be written keeps the run open with its answers; once the cause is

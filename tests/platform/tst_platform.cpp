@@ -130,6 +130,7 @@ private slots:
     // the design size.
     void scaleReachesTheWholeWindow()
     {
+        // The test runs on a 2560 x 1440 screen, which holds a scale of 2.
         QWidget scaled;
         auto* child = new QWidget(&scaled);
         platform::scaleToScreen(&scaled, 2.0);
