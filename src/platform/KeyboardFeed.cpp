@@ -196,11 +196,12 @@ KeyboardFeed::Step KeyboardFeed::step(const QString& line)
 void KeyboardFeed::perform(const QString& line)
 {
     if (line.startsWith(QStringLiteral("type "))) {
-        for (const QChar ch : line.mid(5)) {
-            const int key = ch.isDigit() || (ch.unicode() >= 'a' && ch.unicode() <= 'z')
-                                ? ch.toUpper().unicode()
-                                : 0;
-            postKey(key, Qt::NoModifier, QString(ch));
+        // One key event a character, by code point: a character outside the Basic Multilingual
+        // Plane (𠮷) is two UTF-16 units and must reach the widget as one text, not two halves.
+        for (const char32_t code : line.mid(5).toUcs4()) {
+            const bool plainKey = (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z');
+            const int key = plainKey ? int(QChar::toUpper(code)) : 0;
+            postKey(key, Qt::NoModifier, QString::fromUcs4(&code, 1));
         }
     } else if (line.startsWith(QStringLiteral("action "))) {
         const QStringList words = line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/KeyboardFeed.h"
 #include "platform/NetworkAddress.h"
 #include "platform/ScreenText.h"
 #include "platform/ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,27 @@ private slots:
         QCOMPARE(d.boxes.size(), 2);
         QCOMPARE(d.boxes[0].title, QString("Orlivane"));
         QCOMPARE(d.boxes[1].title, QString("标题"));
+    }
+
+    // The feed's `type` line reaches the focused edit box character by character, a character
+    // outside the Basic Multilingual Plane whole.
+    void typedTextArrivesWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits and letters") << QStringLiteral("20260001abc");
+        QTest::newRow("Chinese name") << QStringLiteral("张三丰");
+        QTest::newRow("surrogate pairs") << QStringLiteral("阿依古丽·𠮷买提𠀀");
+    }
+    void typedTextArrivesWhole()
+    {
+        QFETCH(QString, text);
+        QLineEdit edit;
+        edit.show();
+        edit.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&edit));
+        edit.setFocus();
+        platform::KeyboardFeed::perform(QStringLiteral("type ") + text);
+        QTRY_COMPARE(edit.text(), text);
     }
 
     void strippedWindowIgnoresCloseRequests()
