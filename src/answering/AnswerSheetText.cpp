@@ -10,6 +10,11 @@ QString spaces(int n)
 const QString kGroup = QStringLiteral("标记 题号 选择");
 } // namespace
 
+QString groupPitch(bool examMode)
+{
+    return examMode ? kGroup + spaces(15) : kGroup + spaces(5) + QStringLiteral("答案") + spaces(6);
+}
+
 QString header(int total, bool examMode)
 {
     const int groups = total <= 25 ? 1 : total <= 50 ? 2 : 3;
@@ -18,16 +23,12 @@ QString header(int total, bool examMode)
         case 1:
             return kGroup + spaces(5);
         case 2:
-            return kGroup + spaces(15) + kGroup + spaces(1);
+            return groupPitch(true) + kGroup + spaces(1);
         default:
-            return kGroup + spaces(15) + kGroup + spaces(15) + kGroup;
+            return groupPitch(true).repeated(2) + kGroup;
         }
     }
-    const QString group = kGroup + spaces(5) + QStringLiteral("答案");
-    QString text = group;
-    for (int g = 1; g < groups; ++g)
-        text += spaces(6) + group;
-    return text;
+    return groupPitch(false).repeated(groups - 1) + kGroup + spaces(5) + QStringLiteral("答案");
 }
 
 QString number(int n)

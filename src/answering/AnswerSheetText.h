@@ -8,6 +8,9 @@ namespace AnswerSheetText {
 // Column header for a paper of the given size: one group per list column of 25 rows; practice
 // mode adds the key column to each group.
 QString header(int total, bool examMode);
+// The part of the header from the start of one group to the start of the next: the list's
+// columns stand this far apart, so that each group heads its column.
+QString groupPitch(bool examMode);
 
 // The question number with at least two digits: 01 .. 99, 100.
 QString number(int n);

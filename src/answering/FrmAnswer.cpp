@@ -80,30 +80,33 @@ void Frm_Answer::load()
     Tmr3->setInterval(1000);
     Tmr3->start();
 
+    // The list takes the room the design leaves at the bottom of the window, so that its 25 rows
+    // a column are not cramped; what stands below it moves down by as much.
+    constexpr int kListGrowth = 1200;
     LblTitle->setFont(sheetFont(this, 11, true));
     platform::placeInTwips(LblTitle, 360, 200, 11000, 255);
 
     LstDisp->setFont(sheetFont(this, 9, false));
     LstDisp->setCursor(Qt::ArrowCursor);
-    platform::placeInTwips(LstDisp, 360, 450, 11000, 4548);
+    platform::placeInTwips(LstDisp, 360, 450, 11000, 4548 + kListGrowth);
 
     m_counts->setFont(platform::scaledFont(this, 12, platform::Weight::Bold));
-    platform::placeInTwips(m_counts, 360, 5040, 11000, 360);
+    platform::placeInTwips(m_counts, 360, 5040 + kListGrowth, 11000, 360);
 
     LblResult->setFont(platform::scaledFont(this, 12));
     LblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    platform::placeInTwips(LblResult, 1360, 5500, 2055, 300);
+    platform::placeInTwips(LblResult, 1360, 5500 + kListGrowth, 2055, 300);
 
     ChkAnswer->setFont(platform::scaledFont(this, 13));
     ChkAnswer->setChecked(false);
     ChkAnswer->setText(QStringLiteral("在答题界面中显示答案"));
-    platform::placeInTwips(ChkAnswer, 2000, 7100, 3200, 500);
+    platform::placeInTwips(ChkAnswer, 2000, 7100 + kListGrowth, 3200, 500);
     ChkAnswer->setVisible(!examMode);
     ChkAnswer->setEnabled(!examMode);
 
     Label1->setFont(platform::scaledFont(this, 12));
     Label1->setText(QStringLiteral("操作提示："));
-    platform::placeInTwips(Label1, 9360, 5760, 1695, 375);
+    platform::placeInTwips(Label1, 9360, 5760 + kListGrowth, 1695, 375);
 
     Text1->setFont(platform::scaledFont(this, 10.8));
     Text1->setReadOnly(true);
@@ -111,11 +114,11 @@ void Frm_Answer::load()
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->document()->setDocumentMargin(2);
-    platform::placeInTwips(Text1, 8760, 6120, 2535, 1575);
+    platform::placeInTwips(Text1, 8760, 6120 + kListGrowth, 2535, 1575);
 
     CmdEsc->setText(QStringLiteral("退出"));
     CmdEsc->setFont(platform::scaledFont(this, 10.8));
-    platform::placeInTwips(CmdEsc, 5520, 7080, 1335, 495);
+    platform::placeInTwips(CmdEsc, 5520, 7080 + kListGrowth, 1335, 495);
 
     // 2. The operating tips.
     Text1->setPlainText(platform::toScreen(
@@ -127,8 +130,12 @@ void Frm_Answer::load()
     if (needed > Text1->height())
         Text1->resize(Text1->width(), needed);
 
-    // 3. The column header.
+    // 3. The column header, each group straight above its column: the header's text starts where
+    // the rows' text does, and the columns stand one group of the header apart.
     platform::setCaption(LblTitle, AnswerSheetText::header(c.totalQuestions(), examMode));
+    LblTitle->move(LstDisp->x() + LstDisp->frameWidth() + SheetList::kTextIndent, LblTitle->y());
+    LstDisp->setColumnPitch(
+        QFontMetrics(LblTitle->font()).horizontalAdvance(AnswerSheetText::groupPitch(examMode)));
 
     // 4. Signs and keys; exam mode shows neither.
     RightMark = QStringLiteral(" √");
@@ -159,6 +166,10 @@ void Frm_Answer::buildRows()
     for (int i = 0; i < grade.answers.size(); ++i) {
         const QString& answer = grade.answers[i];
         const QString& key = ListedKeys[i];
+        // Counted by the answer itself: in exam mode no key is listed, and a blank answer then
+        // equals its blank key.
+        if (paper::isBlank(answer))
+            ++unanswered;
         QColor ink;
         QString row;
         if (grade.right[i]) {
@@ -166,7 +177,6 @@ void Frm_Answer::buildRows()
             ink = QColor(0x00, 0x80, 0x00);
         } else if (paper::isBlank(answer)) {
             row = AnswerSheetText::unansweredRow(s.MarkFlags[i], i + 1, key);
-            ++unanswered;
         } else {
             row = AnswerSheetText::answeredRow(s.MarkFlags[i], i + 1, WrongMark, answer, key);
             ink = QColor(0xC0, 0x00, 0x00);

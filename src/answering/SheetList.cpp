@@ -48,7 +48,7 @@ public:
                             : opt.palette.color(QPalette::Normal, selected
                                                                       ? QPalette::HighlightedText
                                                                       : QPalette::Text));
-        painter->drawText(QPoint(opt.rect.left() + 2, baseline), text);
+        painter->drawText(QPoint(opt.rect.left() + SheetList::kTextIndent, baseline), text);
         painter->restore();
     }
 
@@ -85,6 +85,12 @@ void SheetList::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void SheetList::setColumnPitch(int pixels)
+{
+    m_columnPitch = qMax(0, pixels);
+    layoutColumns();
+}
+
 void SheetList::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
@@ -101,12 +107,14 @@ void SheetList::layoutColumns()
 {
     // More rows than the visible columns hold scroll sideways; the scroll bar then takes its
     // height from the rows, so it is decided before the row height.
-    const bool scrolls = count() > kRowsPerColumn * kVisibleColumns;
+    const QRect area = contentsRect();
+    const int pitch = m_columnPitch > 0 ? m_columnPitch : area.width() / kVisibleColumns;
+    const int columns = qMax(1, area.width() / qMax(1, pitch));
+    const bool scrolls = count() > kRowsPerColumn * columns;
     const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (horizontalScrollBarPolicy() != policy)
         setHorizontalScrollBarPolicy(policy);
 
-    const QRect area = contentsRect();
     const int available =
         area.height() - (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
     // A column wraps once a row would reach the viewport's last pixel line, so the rows need
@@ -116,7 +124,7 @@ void SheetList::layoutColumns()
     const int spare = qMax(0, available - 1 - row * kRowsPerColumn);
     if (viewportMargins().bottom() != spare)
         setViewportMargins(0, 0, 0, spare);
-    const QSize grid(qMax(1, area.width() / kVisibleColumns), row);
+    const QSize grid(qMax(1, pitch), row);
     if (gridSize() != grid)
         setGridSize(grid);
 }

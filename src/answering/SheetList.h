@@ -16,6 +16,13 @@ public:
     // Height of one row in pixels, as laid out.
     int rowHeight() const { return gridSize().height(); }
 
+    // The distance from one column to the next, in pixels, so that the columns line up with a
+    // header above the list; 0 (the default) gives each of kVisibleColumns an equal share of
+    // the width.
+    void setColumnPitch(int pixels);
+    // Where a row's text starts, from the left edge of its cell.
+    static constexpr int kTextIndent = 2;
+
 signals:
     // A row was chosen to go to: double-clicked, or Enter or Space pressed on it.
     void rowChosen(int row);
@@ -27,4 +34,6 @@ protected:
 
 private:
     void layoutColumns();
+
+    int m_columnPitch = 0;
 };

@@ -114,6 +114,8 @@ private slots:
                               sp(2) + m + sp(3) + "06" + sp(18) + "N",
                               sp(2) + m + sp(3) + "07 " + " √" + " beijing  " + sp(4) + "Beijing",
                               sp(2) + m + sp(3) + "08 " + "x  " + "abcdefghijklmn" + "x"}));
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblCounts")),
+                 QStringLiteral("已答 6 题，未答 2 题，标记 1 题"));
         QCOMPARE(h.state.AnswerLetters[2], QStringLiteral("AB   "));
         QCOMPARE(h.state.AnswerLetters[1], QStringLiteral(" "));
         QCOMPARE(h.state.AnswerLetters[6], QStringLiteral(" beijing  "));
@@ -154,6 +156,9 @@ private slots:
         QCOMPARE(rows[1], sp(2) + store::kUnmarked + sp(3) + "02 " + sp(4) + " " + sp(13));
         QCOMPARE(rows[7], sp(2) + store::kUnmarked + sp(3) + "08 " + sp(4) + "abcdefghijklmn");
         QVERIFY(platform::caption(control<QLabel>(sheet, "LblResult")).isEmpty());
+        // Exam mode lists no keys: the blank answers are still counted as unanswered.
+        QCOMPARE(platform::caption(control<QLabel>(sheet, "LblCounts")),
+                 QStringLiteral("已答 6 题，未答 2 题，标记 0 题"));
         QCOMPARE(h.state.TotalScore, -1);
 
         control<QPushButton>(sheet, "CmdEsc")->click();
@@ -194,7 +199,11 @@ private slots:
         const QRect next = list->visualItemRect(list->item(25));
         QCOMPARE(last.left(), first.left());
         QCOMPARE(next.top(), first.top());
-        QCOMPARE(next.left() - first.left(), list->contentsRect().width() / 3);
+        // One group of the header apart, and all three within the list.
+        QCOMPARE(next.left() - first.left(),
+                 QFontMetrics(control<QLabel>(sheet, "LblTitle")->font())
+                     .horizontalAdvance(AnswerSheetText::groupPitch(false)));
+        QVERIFY(3 * (next.left() - first.left()) <= list->contentsRect().width());
         QVERIFY(last.bottom() < list->viewport()->height());
         QCOMPARE(list->rowHeight() * 25 <= list->viewport()->height(), true);
         QCOMPARE(list->font().pointSizeF(), 9.0);

@@ -4,6 +4,8 @@
 // control lies inside the screen, the design area is centred, the long texts wrap inside their
 // boxes.
 #include "PaperFixture.h"
+#include "answering/AnswerSheetText.h"
+#include "answering/SheetList.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -12,7 +14,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -104,6 +106,78 @@ private slots:
         Form* sheet = h.windows.find(QStringLiteral("Frm_Answer"));
         QVERIFY(sheet && sheet->isVisible());
         checkInsideScreen(sheet);
+    }
+
+    // The answer sheet of a three-column paper whose fill-in answers and keys are as long as a
+    // bank holds: each group of the header stands straight above its column, the header and the
+    // rows fit the list, the rows leave room between their characters, and the window fits the
+    // screen.
+    void answerSheetHeadersLineUp_data()
+    {
+        QTest::addColumn<bool>("exam");
+        QTest::newRow("exam") << true;
+        QTest::newRow("practice") << false;
+    }
+    void answerSheetHeadersLineUp()
+    {
+        QFETCH(bool, exam);
+        BankBuilder bank = paperBank(20, 10, 10, 20, exam);
+        bank.rows.clear();
+        bank.questions(1, 20).questions(2, 10).questions(3, 10);
+        const QString longKey = QStringLiteral("阿依古丽·𠮷买提").repeated(40);
+        for (int s = 1; s <= 20; ++s)
+            bank.question(4, s, longKey, kDigits);
+        TestHarness h(bank);
+        assembleInOrder(h);
+        for (int i = 40; i < 60; ++i)
+            h.state.FillAnswers[i] = h.state.AnswerKeys[i] = longKey;
+        Frm_Basic* basic = showQuestionWindow(h);
+        control<QPushButton>(basic, "CmdOver")->click();
+        Form* sheet = h.windows.find(QStringLiteral("Frm_Answer"));
+        QVERIFY(sheet && sheet->isVisible());
+        checkInsideScreen(sheet);
+
+        auto* title = control<QLabel>(sheet, "LblTitle");
+        auto* list = control<SheetList>(sheet, "LstDisp");
+        const QString header = AnswerSheetText::header(60, exam);
+        const QFontMetrics fm(title->font());
+        const int pitch = int(AnswerSheetText::groupPitch(exam).size());
+        const QRect listOnSheet(list->mapTo(sheet, QPoint(0, 0)), list->size());
+        const int titleLeft = title->mapTo(sheet, title->contentsRect().topLeft()).x();
+        QVERIFY(titleLeft + fm.horizontalAdvance(header) <= listOnSheet.right());
+        QVERIFY(fm.horizontalAdvance(header) <= title->width());
+        for (int group = 0; group < 3; ++group) {
+            const int headerX = titleLeft + fm.horizontalAdvance(header.left(group * pitch));
+            const QRect cell = list->visualRect(list->model()->index(group * 25, 0));
+            const int rowX =
+                list->viewport()->mapTo(sheet, cell.topLeft()).x() + SheetList::kTextIndent;
+            QVERIFY2(qAbs(headerX - rowX) <= 1,
+                     qPrintable(QStringLiteral("group %1: header at %2, column at %3")
+                                    .arg(group)
+                                    .arg(headerX)
+                                    .arg(rowX)));
+            const QRect last = list->visualRect(list->model()->index(qMin(group * 25 + 24, 59), 0));
+            QVERIFY2(list->viewport()->rect().contains(last),
+                     qPrintable(QStringLiteral("group %1: last row %2,%3 %4x%5 in %6x%7")
+                                    .arg(group)
+                                    .arg(last.x())
+                                    .arg(last.y())
+                                    .arg(last.width())
+                                    .arg(last.height())
+                                    .arg(list->viewport()->width())
+                                    .arg(list->viewport()->height())));
+        }
+        // A visible gap between two rows' characters: an eighth of their height, at least two
+        // pixel lines.
+        const int ink =
+            QFontMetrics(list->font()).tightBoundingRect(QStringLiteral("答国Ag")).height();
+        QVERIFY2(list->rowHeight() - ink >= qMax(2, ink / 8),
+                 qPrintable(QStringLiteral("rows %1 px for characters of %2 px")
+                                .arg(list->rowHeight())
+                                .arg(ink)));
+        // The whole key of a row whose key the list cuts is on the row's tip.
+        if (!exam)
+            QCOMPARE(list->item(40)->toolTip(), QStringLiteral("正确答案：") + longKey);
     }
 };
 
