@@ -66,6 +66,10 @@ void makeKiosk(QWidget* window)
     // title for the task list and assistive technology.
     setFlags(window, Qt::Window | Qt::FramelessWindowHint);
     window->setProperty(kStripped, true);
+    // The window's name as its role, so that a window manager's rules (and a look with xprop)
+    // can tell the candidate's windows apart whatever their changing captions say.
+    if (window->windowRole() != window->objectName())
+        window->setWindowRole(window->objectName());
     if (!window->property(kKiosk).toBool()) {
         window->installEventFilter(new MinimiseGuard(window));
         window->setProperty(kKiosk, true);

@@ -26,18 +26,21 @@ QString run(const QString& program, const QStringList& arguments, const QString&
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// A background process (the X server, the window manager) ended with the test.
+// A background process (the X server, the window manager, a watcher) ended with the test.
 class Background
 {
 public:
-    Background(const QString& program, const QStringList& arguments, const QString& display = {})
+    enum class Output { Drop, Keep };
+    Background(const QString& program, const QStringList& arguments, const QString& display = {},
+               Output output = Output::Drop)
     {
         if (!display.isEmpty()) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DISPLAY"), display);
             m_process.setProcessEnvironment(env);
         }
-        m_process.setStandardOutputFile(QProcess::nullDevice());
+        if (output == Output::Drop)
+            m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(program, arguments);
     }
@@ -51,9 +54,16 @@ public:
         }
     }
     bool started() { return m_process.waitForStarted(10000); }
+    // Everything printed so far.
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_output;
+    }
 
 private:
     QProcess m_process;
+    QString m_output;
 };
 
 // A display number no server uses yet.
@@ -91,19 +101,22 @@ class TestKioskWindows : public QObject
         return run(QStringLiteral("xprop"), which + QStringList{name}, m_display).trimmed();
     }
 
-    // The one visible window of the program with the name `title` is bare and, where
-    // `minimise` is set, cannot stay minimised.
-    void checkKioskWindow(qint64 pid, const QString& title, bool minimise)
+    // The visible window of the program with the role `role` (its object name) is bare and,
+    // where `minimise` is set, cannot stay minimised. The window shown before it (the captions
+    // of several windows show the countdown) has gone by then, so that a window hidden by the
+    // program itself is not taken for one the window manager took away.
+    void checkKioskWindow(qint64 pid, const QString& role, bool minimise)
     {
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                for (const QString& w : visibleWindows(pid))
-                    if (property(w, QStringLiteral("WM_NAME")).contains(title))
+                const QStringList shown = visibleWindows(pid);
+                for (const QString& w : shown)
+                    if (property(w, QStringLiteral("WM_WINDOW_ROLE")).endsWith('"' + role + '"'))
                         window = w;
-                return !window.isEmpty();
+                return !window.isEmpty() && shown.size() == 1;
             }(),
-            20000);
+            qPrintable(role + QStringLiteral(" alone on screen")), 30000);
         // Managed by openbox, with a frame of nothing: no title bar and so no buttons on it.
         QTRY_COMPARE_WITH_TIMEOUT(property(window, QStringLiteral("_NET_FRAME_EXTENTS")),
                                   QStringLiteral("_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"),
@@ -115,21 +128,44 @@ class TestKioskWindows : public QObject
         if (!minimise)
             return;
 
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, m_display);
-        QTest::qWait(1000);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            property(window, QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal")),
-            qPrintable(title + QLatin1Char(' ') + property(window, QStringLiteral("WM_STATE"))),
-            30000);
-        QVERIFY(!property(window, QStringLiteral("_NET_WM_STATE"))
-                     .contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
-        QVERIFY(visibleWindows(pid).contains(window));
+        // Minimised by xdotool (as a key binding of the window manager does it) and by wmctrl
+        // (as a pager or task list asks for it). xprop watches meanwhile and prints the state at
+        // its start and at every change: the state must have changed twice (iconic, and back,
+        // which may come too fast for xprop to read the iconic state itself), so that a minimise
+        // that never happened does not pass.
+        const QList<QStringList> minimisers = {
+            {QStringLiteral("xdotool"), QStringLiteral("windowminimize"), window},
+            {QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-r"), window,
+             QStringLiteral("-b"), QStringLiteral("add,hidden")},
+        };
+        for (const QStringList& minimiser : minimisers) {
+            Background watch(
+                QStringLiteral("xprop"),
+                {QStringLiteral("-spy"), QStringLiteral("-id"), window, QStringLiteral("WM_STATE")},
+                m_display, Background::Output::Keep);
+            QVERIFY(watch.started());
+            QTest::qWait(300); // xprop has printed the state before the minimise
+            run(minimiser[0], minimiser.mid(1), m_display);
+            QTRY_VERIFY2_WITH_TIMEOUT(watch.output().count(QStringLiteral("window state:")) >= 3,
+                                      qPrintable(role + QLatin1Char(' ') + minimiser[0] +
+                                                 QStringLiteral(": never minimised ") +
+                                                 watch.output().simplified()),
+                                      30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                property(window, QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal")),
+                qPrintable(role + QLatin1Char(' ') + minimiser[0] + QLatin1Char(' ') +
+                           property(window, QStringLiteral("WM_STATE"))),
+                30000);
+            QVERIFY(!property(window, QStringLiteral("_NET_WM_STATE"))
+                         .contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
+            QVERIFY(visibleWindows(pid).contains(window));
+        }
     }
 
 private slots:
     void candidateWindowsStayBareAndOnScreen()
     {
-        for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+        for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool", "wmctrl"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is needed (scripts/deps)").arg(tool)));
         m_display = freeDisplay();
@@ -156,22 +192,20 @@ private slots:
         ProgramRun program(programDir, m_dir.filePath("results"), tempDir, onDisplay(m_display));
         QVERIFY(program.started());
         const qint64 pid = program.processId();
-        checkKioskWindow(pid, QStringLiteral("Orlivane"), true); // the start window
+        checkKioskWindow(pid, QStringLiteral("Frm_Start"), true);
         if (QTest::currentTestFailed())
             return;
         program.keys(kLogin);
         program.keys(kStartRandomExam);
-        checkKioskWindow(pid, QStringLiteral("Orlivane模拟考试"), true); // the exam window
+        checkKioskWindow(pid, QStringLiteral("Frm_Exam"), true);
         if (QTest::currentTestFailed())
             return;
         program.keys(kEnterQuestions);
-        // The question window and the answer sheet: bare; their coming back from a minimise is
-        // not yet reliable under openbox (the window manager withdraws them).
-        checkKioskWindow(pid, QStringLiteral("现在还剩时"), false);
+        checkKioskWindow(pid, QStringLiteral("Frm_Basic"), true);
         if (QTest::currentTestFailed())
             return;
-        program.keys({"key Alt+K", "wait 500"}); // the answer sheet
-        checkKioskWindow(pid, QStringLiteral("现在还剩时"), false);
+        program.keys({"key Alt+K", "waitfor Frm_Answer"});
+        checkKioskWindow(pid, QStringLiteral("Frm_Answer"), true);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(program.running());
