@@ -21,6 +21,19 @@ QString typeName(paper::QuestionType type)
     return paper::typeTitle(type).chopped(1);
 }
 
+namespace {
+
+// The short names of all types as a message lists them: "单选、多选、判断、填空".
+QString typeNames()
+{
+    QStringList names;
+    for (const paper::QuestionType type : paper::kQuestionTypes)
+        names << typeName(type);
+    return names.join(QStringLiteral("、"));
+}
+
+} // namespace
+
 std::optional<paper::QuestionType> typeOf(const QString& cell)
 {
     const QString t = cell.trimmed();
@@ -95,8 +108,7 @@ QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)
             cells << QString();
         const auto type = typeOf(cells[0]);
         if (!type) {
-            fail(QStringLiteral("题型“%1”不对，应为 单选、多选、判断、填空 或 1 到 4")
-                     .arg(cells[0]));
+            fail(QStringLiteral("题型“%1”不对，应为 %2 或 1 到 4").arg(cells[0], typeNames()));
             continue;
         }
         Question q;
