@@ -33,7 +33,6 @@ base::Result<Format> formatOf(const QString& path)
         QStringLiteral("不认识文件“%1”的格式：文件名应以 .csv 或 .xlsx 结尾。").arg(path));
 }
 
-constexpr int kMaxPerType = 9999;    // four digits of sequence number
 constexpr int kMaxProblemLines = 20; // more would bury the first ones
 
 QString problemReport(const QString& path, const QList<QuestionRows::Problem>& problems)
@@ -171,13 +170,13 @@ base::Result<ImportResult> importFile(store::Connection& bank, const QString& pa
             ++added[size_t(paper::typeIndex(q.type))];
         for (const paper::QuestionType type : paper::kQuestionTypes) {
             const size_t i = size_t(paper::typeIndex(type));
-            if (next[i] + added[i] > kMaxPerType)
+            if (next[i] + added[i] > paper::kMaxSequence)
                 return base::fail(
                     base::Error::Kind::BadInput,
                     QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
                         .arg(paper::typeTitle(type))
                         .arg(next[i] + added[i])
-                        .arg(kMaxPerType));
+                        .arg(paper::kMaxSequence));
         }
         return write(bank, *questions, mode, next, progress);
     } catch (const store::StoreError& e) {

@@ -23,11 +23,11 @@ struct ImportResult
 
 // Reads and checks the whole file first (an XLSX file's first visible sheet, or sheetName); a file
 // that cannot be read, any bad row (the error lists the first 20 and their number), a file without
-// questions or a type that would exceed 9999 questions is returned as the error, and nothing is
-// written. Then writes all questions in one transaction, numbered on after the questions of their
-// type already in the bank (Append) or from 1 (Replace), so every type stays numbered 1..count.
-// A write the bank refuses (a full disk, a locked file) rolls back and is returned as the error
-// too. progress(done, total) is called while writing.
+// questions or a type that would exceed paper::kMaxSequence questions is returned as the error, and
+// nothing is written. Then writes all questions in one transaction, numbered on after the questions
+// of their type already in the bank (Append) or from 1 (Replace), so every type stays
+// numbered 1..count. A write the bank refuses (a full disk, a locked file) rolls back and is
+// returned as the error too. progress(done, total) is called while writing.
 [[nodiscard]] base::Result<ImportResult>
 importFile(store::Connection& bank, const QString& path, Mode mode,
            const std::function<void(int, int)>& progress = {}, const QString& sheetName = {});

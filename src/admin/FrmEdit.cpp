@@ -10,6 +10,7 @@
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
 #include "paper/PaperSupply.h"
+#include "paper/QuestionIds.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -798,10 +799,9 @@ void Frm_Edit::CmdAdd_Click()
     const paper::QuestionType type = currentType();
     try {
         if (!QuestionBankEdits::addQuestion(ctx.state, type)) {
-            ctx.dialogs.message(QStringLiteral("本题型已有 %1 道题，不能再添加。")
-                                    .arg(QuestionBankEdits::kMaxSequence),
-                                QStringLiteral("添加记录"), platform::Icon::Warning,
-                                platform::Buttons::Ok);
+            ctx.dialogs.message(
+                QStringLiteral("本题型已有 %1 道题，不能再添加。").arg(paper::kMaxSequence),
+                QStringLiteral("添加记录"), platform::Icon::Warning, platform::Buttons::Ok);
             return;
         }
     } catch (const store::StoreError& error) {

@@ -285,7 +285,7 @@ bool addQuestion(store::SharedState& s, paper::QuestionType type)
     requireType(type);
     refuseIfChangedElsewhere(s);
     const int c = count(s, type);
-    if (c >= kMaxSequence)
+    if (c >= paper::kMaxSequence)
         return false;
     inTransaction(s, Positions::Moved, [&] {
         s.rsSubjects.addNew();

@@ -22,8 +22,7 @@ struct SharedState;
 // afresh, so they show what the file holds.
 namespace QuestionBankEdits {
 
-constexpr int kMaxSequence = 9999; // sequence numbers have four digits
-constexpr int kKeyColumn = 3;      // grid column and field ordinal of 答案
+constexpr int kKeyColumn = 3; // grid column and field ordinal of 答案
 
 // What a change says when another program changed the bank since the editor read it.
 inline const QString kChangedElsewhere = QStringLiteral("题库已被其他程序修改，已重新读取。");
@@ -56,7 +55,8 @@ QString cellsProblem(const store::SharedState& s, paper::QuestionType type,
                      const QList<Cell>& cells);
 
 // Appends a blank question after the last of its type: next sequence number, Section "第章",
-// Content " ". Returns false, adding nothing, when the type holds kMaxSequence questions already.
+// Content " ". Returns false, adding nothing, when the type holds paper::kMaxSequence questions
+// already.
 bool addQuestion(store::SharedState& s, paper::QuestionType type);
 
 // Deletes the questions of grid rows first..last (either order) of a type and renumbers the ones

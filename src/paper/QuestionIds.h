@@ -10,6 +10,7 @@ namespace paper {
 
 // A question id is the type digit followed by the four-digit sequence number within the type:
 // "10001" is the first single-choice question.
+inline constexpr int kMaxSequence = 9999; // a type holds at most this many questions
 QString questionIdText(QuestionType type, int sequence);
 qint32 questionId(QuestionType type, int sequence);
 // The type of a question by its id's first digit, as the bank stores it; nothing when the id

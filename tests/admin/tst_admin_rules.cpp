@@ -6,6 +6,7 @@
 #include "admin/QuestionBankEdits.h"
 #include "admin/QuestionGridLayout.h"
 #include "paper/PaperSupply.h"
+#include "paper/QuestionIds.h"
 #include "paper/TextLimits.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
@@ -237,7 +238,7 @@ private slots:
     void addBeyond9999IsRefused()
     {
         BankBuilder bank;
-        bank.questions(1, 1).questions(3, QuestionBankEdits::kMaxSequence);
+        bank.questions(1, 1).questions(3, paper::kMaxSequence);
         LoadedBank b(bank);
         QVERIFY(!QuestionBankEdits::addQuestion(b.state, QuestionType::TrueFalse));
         QCOMPARE(int(b.state.SJCount), 9999);
