@@ -31,7 +31,8 @@ void build(const QString& dir)
                 for (int k = 0; k < (type == 1 ? 4 : 5); ++k)
                     options << QStringLiteral("第%1个选项的文字，长度与真实题目相近").arg(k + 1);
             store::BankWriter::addQuestion(
-                c, {paper::questionIdText(type, s), QStringLiteral("第%1章").arg(s % 12 + 1),
+                c, {paper::questionIdText(paper::typeAt(type - 1), s),
+                    QStringLiteral("第%1章").arg(s % 12 + 1),
                     QStringLiteral("这是第%1类的第%2道题目，题干的长度与真实题库中的题目相近。")
                         .arg(type)
                         .arg(s),

@@ -33,8 +33,10 @@ void BM_FillGrid(benchmark::State& st)
     grid.resize(1000, 560);
     QuestionGridModel::Shading shading{true, Qt::white, Qt::lightGray};
     for (auto _ : st) {
-        grid.questions()->fill(&s.rsSubjects, 1, 0, s.SCCount, shading);
-        grid.setColumnWidthsTwips(QuestionGridLayout::columnWidths(1, grid.widthTwips()));
+        grid.questions()->fill(&s.rsSubjects, paper::QuestionType::SingleChoice, 0, s.SCCount,
+                               shading);
+        grid.setColumnWidthsTwips(
+            QuestionGridLayout::columnWidths(paper::QuestionType::SingleChoice, grid.widthTwips()));
         grid.setCurrentCell(1, 1);
         benchmark::DoNotOptimize(grid.grab());
     }
@@ -77,7 +79,7 @@ void BM_CellEdit(benchmark::State& st)
     int n = 0;
     for (auto _ : st) {
         const QString text = QStringLiteral("修改后的题目文字 %1").arg(n++ % 2);
-        QuestionBankEdits::writeCells(s, 1, {{5000, 2, text}});
+        QuestionBankEdits::writeCells(s, paper::QuestionType::SingleChoice, {{5000, 2, text}});
     }
 }
 BENCHMARK(BM_CellEdit)->Unit(benchmark::kMillisecond);
@@ -120,7 +122,7 @@ void BM_DeleteRenumber(benchmark::State& st)
         auto copy = std::make_unique<BankCopy>();
         auto s = std::make_unique<LoadedBank>(copy->dir());
         st.ResumeTiming();
-        QuestionBankEdits::deleteRows(*s, 1, 1, 100);
+        QuestionBankEdits::deleteRows(*s, paper::QuestionType::SingleChoice, 1, 100);
         st.PauseTiming();
         if (s->SCCount != BenchBank::kPerType - 100)
             st.SkipWithError("wrong count");

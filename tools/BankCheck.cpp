@@ -33,7 +33,7 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
                                              "selectC,selectD,selectE FROM subjects "
                                              "ORDER BY subjectid"));
     QHash<QString, int> seen;
-    std::map<int, QList<std::pair<int, QString>>> sequences; // type -> (sequence, id)
+    std::map<paper::QuestionType, QList<std::pair<int, QString>>> sequences; // (sequence, id)
     while (st.step()) {
         Stored q{st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), {}};
         for (int i = 3; i < 8; ++i)
@@ -45,7 +45,7 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
             out << QStringLiteral("题号“%1”：应为题型数字 1 到 4 加四位顺序号").arg(q.id);
             continue;
         }
-        const int type = m.captured(1).toInt();
+        const paper::QuestionType type = *paper::typeOfId(q.id);
         sequences[type].append({m.captured(2).toInt(), q.id});
         if (q.content.trimmed().isEmpty())
             out << QStringLiteral("题号 %1：题目为空").arg(q.id);
@@ -53,16 +53,16 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
         if (!problem.isEmpty())
             out << QStringLiteral("题号 %1：%2").arg(q.id, problem);
     }
-    for (int type = 1; type <= 4; ++type) {
+    for (const paper::QuestionType type : paper::kQuestionTypes) {
         const auto& list = sequences[type];
         const int count = int(list.size());
-        held[type - 1] = count;
+        held[size_t(paper::typeIndex(type))] = count;
         QSet<int> present;
         for (const auto& [sequence, id] : list) {
             present.insert(sequence);
             if (sequence < 1 || sequence > count)
                 out << QStringLiteral("题号 %1：%2共 %3 道，题号应在 %4 到 %5 之间")
-                           .arg(id, paper::typeTitle(paper::typeAt(type - 1)))
+                           .arg(id, paper::typeTitle(type))
                            .arg(count)
                            .arg(paper::questionIdText(type, 1),
                                 paper::questionIdText(type, qMax(count, 1)));
@@ -70,8 +70,7 @@ void checkQuestions(store::Connection& bank, QStringList& out, paper::PerType& h
         for (int s = 1; s <= count; ++s) {
             if (!present.contains(s))
                 out << QStringLiteral("题号 %1：缺少这道题，%2的题号不连续")
-                           .arg(paper::questionIdText(type, s),
-                                paper::typeTitle(paper::typeAt(type - 1)));
+                           .arg(paper::questionIdText(type, s), paper::typeTitle(type));
         }
     }
 }

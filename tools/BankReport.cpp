@@ -1,5 +1,6 @@
 #include "BankReport.h"
 
+#include "paper/PaperSupply.h"
 #include "store/ConfigurationRecord.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -38,11 +39,7 @@ QString configuration(const QString& dir, const QString& dbPassword)
                                                            : QStringLiteral("(已设置)"));
     field("KeyDisp", p.text(QStringLiteral("KeyDisp")));
 
-    out += QStringLiteral("试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
-               .arg(s.SCCount)
-               .arg(s.SMCount)
-               .arg(s.SJCount)
-               .arg(s.STCount);
+    out += QStringLiteral("试题: %1\n").arg(perTypeCounts(s.held()));
 
     out += QStringLiteral("账户:\n");
     store::Recordset& u = s.rsUsers;
@@ -53,6 +50,16 @@ QString configuration(const QString& dir, const QString& dbPassword)
     }
     s.closeBank();
     return out;
+}
+
+QString perTypeCounts(const paper::PerType& counts)
+{
+    QStringList parts;
+    for (const paper::QuestionType type : paper::kQuestionTypes)
+        parts << QStringLiteral("%1 %2")
+                     .arg(paper::typeTitle(type))
+                     .arg(counts[size_t(paper::typeIndex(type))]);
+    return parts.join(QStringLiteral("，"));
 }
 
 } // namespace BankReport

@@ -92,6 +92,12 @@ QString version()
     return QStringLiteral("orlivane-bank " ORLIVANE_VERSION);
 }
 
+int reportFailure(const base::Error& error, const ToolIo& io)
+{
+    io.err << error.message << '\n';
+    return error.kind == base::Error::Kind::Io ? FileError : Failed;
+}
+
 int run(const QStringList& arguments, const QProcessEnvironment& env, QTextStream& out,
         QTextStream& err)
 {
@@ -125,11 +131,8 @@ int run(const QStringList& arguments, const ToolIo& io)
         io.err << p.message << QStringLiteral("\n请用 orlivane-bank --help 查看用法。\n");
         return UsageError;
     } catch (const store::StoreError& e) {
-        io.err << e.message() << '\n';
-        if (e.kind() == base::Error::Kind::Io)
-            return FileError;
+        return reportFailure(e.error(), io);
     }
-    return Failed;
 }
 
 } // namespace BankTool

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace base {
+struct Error;
+}
 struct ToolIo;
 
 // The orlivane-bank command line:
@@ -29,6 +32,10 @@ int run(const QStringList& arguments, const QProcessEnvironment& environment, QT
         QTextStream& err);
 // The same with the caller's way of reading passwords.
 int run(const QStringList& arguments, const ToolIo& io);
+
+// Writes a failure's message to standard error and returns its exit status: FileError when a file
+// cannot be read or written, Failed otherwise.
+int reportFailure(const base::Error& error, const ToolIo& io);
 
 QString usage();
 QString help(const QString& command); // of one command; the general usage otherwise

@@ -1,5 +1,6 @@
 #include "QuestionFile.h"
 
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
 #include "store/BankSchema.h"
 #include "store/StoreError.h"
@@ -12,41 +13,37 @@ namespace {
 
 constexpr int kFields = 9;
 
-QString typeName(int type)
+// Why a key is not written exactly in the bank's form of its question type; empty when it is.
+// Stricter than paper::storedKeyProblem: the sample course is written by us, so no case, order or
+// word is left to conversion.
+QString keyProblem(paper::QuestionType type, const QString& key, const QStringList& options)
 {
-    static const QStringList names{QStringLiteral("单选题"), QStringLiteral("多选题"),
-                                   QStringLiteral("判断题"), QStringLiteral("填空题")};
-    return names.value(type - 1);
-}
-
-// Why a key does not fit its question type; empty when it fits.
-QString keyProblem(int type, const QString& key, const QStringList& options)
-{
+    const QString title = paper::typeTitle(type);
     switch (type) {
-    case 1:
+    case paper::QuestionType::SingleChoice:
         if (!QRegularExpression(QStringLiteral("^[A-D]$")).match(key).hasMatch())
-            return QStringLiteral("单选题的答案应为 A、B、C、D 中的一个大写字母，现为“%1”")
-                .arg(key);
+            return QStringLiteral("%1的答案应为 A、B、C、D 中的一个大写字母，现为“%2”")
+                .arg(title, key);
         break;
-    case 2: {
+    case paper::QuestionType::MultipleChoice: {
         bool ok = key.size() >= 2;
         for (int i = 0; ok && i < key.size(); ++i) {
             const QChar c = key[i];
             ok = c >= QLatin1Char('A') && c <= QLatin1Char('E') && (i == 0 || key[i - 1] < c);
         }
         if (!ok)
-            return QStringLiteral("多选题的答案应为 A 到 E 中两个或更多不重复的大写字母，按字母顺序"
-                                  "连写（如 ACD），现为“%1”")
-                .arg(key);
+            return QStringLiteral("%1的答案应为 A 到 E 中两个或更多不重复的大写字母，按字母顺序"
+                                  "连写（如 ACD），现为“%2”")
+                .arg(title, key);
         break;
     }
-    case 3:
+    case paper::QuestionType::TrueFalse:
         if (key != QLatin1String("Y") && key != QLatin1String("N"))
-            return QStringLiteral("判断题的答案应为 Y（正确）或 N（错误），现为“%1”").arg(key);
+            return QStringLiteral("%1的答案应为 Y（正确）或 N（错误），现为“%2”").arg(title, key);
         return {};
-    default:
+    case paper::QuestionType::FillIn:
         if (key.trimmed().isEmpty())
-            return QStringLiteral("填空题的答案不能为空");
+            return QStringLiteral("%1的答案不能为空").arg(title);
         return {};
     }
     // A choice key may only name options that have a text.
@@ -111,11 +108,13 @@ QList<store::BankWriter::Question> QuestionFile::parse(const QByteArray& bytes,
             fail(lineNo,
                  QStringLiteral("题号“%1”不对，应为题型数字 1 到 4 加四位顺序号（如 10001）")
                      .arg(f[0]));
-        const int type = id.captured(1).toInt();
-        const int expected = counts[type - 1] + 1;
+        const paper::QuestionType type = *paper::typeOfId(f[0]);
+        int& count = counts[size_t(paper::typeIndex(type))];
+        const int expected = count + 1;
         if (id.captured(2).toInt() != expected)
-            fail(lineNo, QStringLiteral("题号“%1”不连续，%2的下一题应为 %3")
-                             .arg(f[0], typeName(type), paper::questionIdText(type, expected)));
+            fail(lineNo,
+                 QStringLiteral("题号“%1”不连续，%2的下一题应为 %3")
+                     .arg(f[0], paper::typeTitle(type), paper::questionIdText(type, expected)));
 
         store::BankWriter::Question q;
         q.subjectid = f[0];
@@ -126,7 +125,7 @@ QList<store::BankWriter::Question> QuestionFile::parse(const QByteArray& bytes,
         const QString problem = keyProblem(type, q.key, q.options);
         if (!problem.isEmpty())
             fail(lineNo, problem);
-        counts[type - 1] = expected;
+        count = expected;
         questions << q;
     }
     return questions;
@@ -146,9 +145,8 @@ std::array<int, 4> QuestionFile::countByType(const QList<store::BankWriter::Ques
 {
     std::array<int, 4> counts{};
     for (const auto& q : questions) {
-        const int type = q.subjectid.left(1).toInt();
-        if (type >= 1 && type <= 4)
-            ++counts[type - 1];
+        if (const auto type = paper::typeOfId(q.subjectid))
+            ++counts[size_t(paper::typeIndex(*type))];
     }
     return counts;
 }

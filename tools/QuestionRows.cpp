@@ -16,34 +16,35 @@ const QStringList& header()
     return h;
 }
 
-QString typeName(int type)
+QString typeName(paper::QuestionType type)
 {
-    static const QStringList names{QStringLiteral("单选"), QStringLiteral("多选"),
-                                   QStringLiteral("判断"), QStringLiteral("填空")};
-    return names.value(type - 1);
+    return paper::typeTitle(type).chopped(1);
 }
 
-std::optional<int> typeOf(const QString& cell)
+namespace {
+
+// The short names of all types as a message lists them: "单选、多选、判断、填空".
+QString typeNames()
+{
+    QStringList names;
+    for (const paper::QuestionType type : paper::kQuestionTypes)
+        names << typeName(type);
+    return names.join(QStringLiteral("、"));
+}
+
+} // namespace
+
+std::optional<paper::QuestionType> typeOf(const QString& cell)
 {
     const QString t = cell.trimmed();
-    for (int type = 1; type <= 4; ++type) {
-        if (t == QString::number(type) || t == typeName(type) ||
-            t == paper::typeTitle(paper::typeAt(type - 1)))
+    for (const paper::QuestionType type : paper::kQuestionTypes) {
+        if (t == QString::number(paper::typeDigit(type)) || t == typeName(type) ||
+            t == paper::typeTitle(type))
             return type;
     }
     if (t == QStringLiteral("是非") || t == QStringLiteral("是非题"))
-        return 3;
+        return paper::QuestionType::TrueFalse;
     return std::nullopt;
-}
-
-std::optional<QString> normalKey(int type, const QString& key)
-{
-    return paper::normalKey(type, key);
-}
-
-QString keyProblem(int type, const QString& key, const QStringList& options)
-{
-    return paper::keyProblem(type, key, options);
 }
 
 namespace {
@@ -107,8 +108,7 @@ QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)
             cells << QString();
         const auto type = typeOf(cells[0]);
         if (!type) {
-            fail(QStringLiteral("题型“%1”不对，应为 单选、多选、判断、填空 或 1 到 4")
-                     .arg(cells[0]));
+            fail(QStringLiteral("题型“%1”不对，应为 %2 或 1 到 4").arg(cells[0], typeNames()));
             continue;
         }
         Question q;
@@ -120,12 +120,12 @@ QList<Question> convert(const SheetRows& rows, QList<Problem>& problems)
             fail(QStringLiteral("题目为空"));
             continue;
         }
-        const QString problem = keyProblem(q.type, cells[3], q.options);
+        const QString problem = paper::keyProblem(q.type, cells[3], q.options);
         if (!problem.isEmpty()) {
             fail(problem);
             continue;
         }
-        q.key = *normalKey(q.type, cells[3]);
+        q.key = *paper::normalKey(q.type, cells[3]);
         questions << q;
     }
     return questions;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SheetRows.h"
+#include "paper/QuestionType.h"
 #include "store/BankWriter.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ namespace QuestionRows {
 
 struct Question
 {
-    int type = 0; // 1 single choice, 2 multiple choice, 3 true/false, 4 fill-in
+    paper::QuestionType type = paper::QuestionType::SingleChoice;
     QString section;
     QString content;
     QString key;
@@ -29,18 +30,17 @@ struct Problem
 };
 
 const QStringList& header(); // 题型,章节,题目,答案,A,B,C,D,E
-QString typeName(int type);  // 单选 .. 填空
+// The short name a type cell holds: 单选 .. 填空 (paper::typeTitle without 题).
+QString typeName(paper::QuestionType type);
 
-// The type a cell names; nothing when it names none.
-std::optional<int> typeOf(const QString& cell);
-// The bank's form of a key for a type; nothing when the key has no such form.
-std::optional<QString> normalKey(int type, const QString& key);
-// What is wrong with a key of a type given its options; empty when nothing.
-QString keyProblem(int type, const QString& key, const QStringList& options);
+// The type a cell names (its short name, its title, 是非 or 是非题, or its digit 1-4); nothing when
+// it names none.
+std::optional<paper::QuestionType> typeOf(const QString& cell);
 
 // Checks every row and converts the good ones. The header row (the first whose first cell is
 // 题型) and every row above it are skipped, blank rows are ignored; every bad row gives one problem
-// with its row number. A cell longer than paper::kMaxTextLength is a problem.
+// with its row number. A cell longer than paper::kMaxTextLength is a problem. Keys are judged
+// and converted by paper::keyProblem and paper::normalKey.
 QList<Question> convert(const SheetRows& rows, QList<Problem>& problems);
 
 // The row of a question as export writes it (type name, section, content, key, A..E).

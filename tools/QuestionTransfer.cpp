@@ -21,19 +21,18 @@ namespace {
 
 enum class Format { Csv, Xlsx };
 
-Format formatOf(const QString& path)
+base::Result<Format> formatOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
         return Format::Csv;
     if (suffix == QLatin1String("xlsx"))
         return Format::Xlsx;
-    throw store::StoreError(
+    return base::fail(
         base::Error::Kind::BadInput,
         QStringLiteral("不认识文件“%1”的格式：文件名应以 .csv 或 .xlsx 结尾。").arg(path));
 }
 
-constexpr int kMaxPerType = 9999;    // four digits of sequence number
 constexpr int kMaxProblemLines = 20; // more would bury the first ones
 
 QString problemReport(const QString& path, const QList<QuestionRows::Problem>& problems)
@@ -50,28 +49,70 @@ QString problemReport(const QString& path, const QList<QuestionRows::Problem>& p
 
 // The questions of each type already in the bank that an import numbers on from, checked to run
 // 1..count; nothing is written.
-std::array<int, 4> existingCounts(store::Connection& bank)
+base::Result<std::array<int, 4>> existingCounts(store::Connection& bank)
 {
     std::array<int, 4> counts{};
-    for (int type = 1; type <= 4; ++type) {
+    for (const paper::QuestionType type : paper::kQuestionTypes) {
+        const QString digit = QString::number(paper::typeDigit(type));
         const int count = bank.scalar(QStringLiteral("SELECT count(*) FROM subjects WHERE "
                                                      "substr(subjectid,1,1)=?1"),
-                                      {QString::number(type)})
+                                      {digit})
                               .toInt();
         const QString last = bank.scalar(QStringLiteral("SELECT max(subjectid) FROM subjects "
                                                         "WHERE substr(subjectid,1,1)=?1"),
-                                         {QString::number(type)})
+                                         {digit})
                                  .toString();
         if (count > 0 && last != paper::questionIdText(type, count))
-            throw store::StoreError(base::Error::Kind::BadInput,
-                                    QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
-                                                   "没有导入任何试题；请先用 orlivane-bank check "
-                                                   "查看题库。")
-                                        .arg(paper::typeTitle(paper::typeAt(type - 1)))
-                                        .arg(count));
-        counts[type - 1] = count;
+            return base::fail(base::Error::Kind::BadInput,
+                              QStringLiteral("题库中%1的题号不是从 1 到 %2 连续编排的，"
+                                             "没有导入任何试题；请先用 orlivane-bank check "
+                                             "查看题库。")
+                                  .arg(paper::typeTitle(type))
+                                  .arg(count));
+        counts[size_t(paper::typeIndex(type))] = count;
     }
     return counts;
+}
+
+// The questions of a file, every row checked; nothing is written.
+base::Result<QList<QuestionRows::Question>> questionsOf(const QString& path,
+                                                        const QString& sheetName)
+{
+    const auto rows = readFile(path, sheetName);
+    if (!rows)
+        return base::fail(rows.error());
+    QList<QuestionRows::Problem> problems;
+    QList<QuestionRows::Question> questions = QuestionRows::convert(*rows, problems);
+    if (!problems.isEmpty())
+        return base::fail(base::Error::Kind::BadInput, problemReport(path, problems));
+    if (questions.isEmpty())
+        return base::fail(base::Error::Kind::BadInput,
+                          QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
+    return questions;
+}
+
+// Writes the questions in one transaction, each type numbered on from next; throws
+// store::StoreError when the bank refuses a write, after rolling back.
+ImportResult write(store::Connection& bank, const QList<QuestionRows::Question>& questions,
+                   Mode mode, std::array<int, 4> next,
+                   const std::function<void(int, int)>& progress)
+{
+    store::Transaction transaction(bank);
+    if (mode == Mode::Replace)
+        bank.execute(QStringLiteral("DELETE FROM subjects"));
+    ImportResult result;
+    int done = 0;
+    for (const auto& q : questions) {
+        const size_t index = size_t(paper::typeIndex(q.type));
+        const int sequence = ++next[index];
+        store::BankWriter::addQuestion(bank, {paper::questionIdText(q.type, sequence), q.section,
+                                              q.content, q.key, q.options});
+        ++result.added[index];
+        if (progress && (++done % 500 == 0 || done == questions.size()))
+            progress(done, int(questions.size()));
+    }
+    transaction.commit();
+    return result;
 }
 
 // Why a question cannot be written to a workbook cell; empty when it can.
@@ -91,91 +132,99 @@ QString exportProblem(const QString& id, const QStringList& row)
 
 } // namespace
 
-SheetRows readFile(const QString& path, const QString& sheetName)
+base::Result<SheetRows> readFile(const QString& path, const QString& sheetName)
 {
-    if (formatOf(path) == Format::Csv) {
-        if (!sheetName.isEmpty())
-            throw store::StoreError(
-                base::Error::Kind::BadInput,
-                QStringLiteral("CSV 文件没有工作表，--sheet 只用于 XLSX 文件。"));
-        return CsvFile::read(path);
+    const auto format = formatOf(path);
+    if (!format)
+        return base::fail(format.error());
+    if (*format == Format::Csv && !sheetName.isEmpty())
+        return base::fail(base::Error::Kind::BadInput,
+                          QStringLiteral("CSV 文件没有工作表，--sheet 只用于 XLSX 文件。"));
+    // The readers throw from deep inside their parsing; what they refuse is returned here.
+    try {
+        return *format == Format::Csv ? CsvFile::read(path) : XlsxReader::read(path, sheetName);
+    } catch (const store::StoreError& e) {
+        return base::fail(e.error());
     }
-    return XlsxReader::read(path, sheetName);
 }
 
-ImportResult importFile(store::Connection& bank, const QString& path, Mode mode,
-                        const std::function<void(int, int)>& progress, const QString& sheetName)
+base::Result<ImportResult> importFile(store::Connection& bank, const QString& path, Mode mode,
+                                      const std::function<void(int, int)>& progress,
+                                      const QString& sheetName)
 {
-    QList<QuestionRows::Problem> problems;
-    const QList<QuestionRows::Question> questions =
-        QuestionRows::convert(readFile(path, sheetName), problems);
-    if (!problems.isEmpty())
-        throw store::StoreError(base::Error::Kind::BadInput, problemReport(path, problems));
-    if (questions.isEmpty())
-        throw store::StoreError(
-            base::Error::Kind::BadInput,
-            QStringLiteral("试题文件“%1”中没有试题，没有做任何改动。").arg(path));
-
-    // Every limit is checked before the first write: a refused import leaves the bank's file as
-    // it was, byte for byte (a rolled-back write would still rewrite its pages).
-    std::array<int, 4> next{};
-    if (mode == Mode::Append)
-        next = existingCounts(bank);
-    const std::array<int, 4> added = [&] {
-        std::array<int, 4> a{};
-        for (const auto& q : questions)
-            ++a[q.type - 1];
-        return a;
-    }();
-    for (int type = 1; type <= 4; ++type) {
-        if (next[type - 1] + added[type - 1] > kMaxPerType)
-            throw store::StoreError(
-                base::Error::Kind::BadInput,
-                QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
-                    .arg(paper::typeTitle(paper::typeAt(type - 1)))
-                    .arg(next[type - 1] + added[type - 1])
-                    .arg(kMaxPerType));
+    const auto questions = questionsOf(path, sheetName);
+    if (!questions)
+        return base::fail(questions.error());
+    try {
+        // Every limit is checked before the first write: a refused import leaves the bank's file
+        // as it was, byte for byte (a rolled-back write would still rewrite its pages).
+        std::array<int, 4> next{};
+        if (mode == Mode::Append) {
+            const auto counts = existingCounts(bank);
+            if (!counts)
+                return base::fail(counts.error());
+            next = *counts;
+        }
+        std::array<int, 4> added{};
+        for (const auto& q : *questions)
+            ++added[size_t(paper::typeIndex(q.type))];
+        for (const paper::QuestionType type : paper::kQuestionTypes) {
+            const size_t i = size_t(paper::typeIndex(type));
+            if (next[i] + added[i] > paper::kMaxSequence)
+                return base::fail(
+                    base::Error::Kind::BadInput,
+                    QStringLiteral("导入后%1会有 %2 道，超过了 %3 道，没有导入任何试题。")
+                        .arg(paper::typeTitle(type))
+                        .arg(next[i] + added[i])
+                        .arg(paper::kMaxSequence));
+        }
+        return write(bank, *questions, mode, next, progress);
+    } catch (const store::StoreError& e) {
+        return base::fail(e.error());
     }
-
-    store::Transaction transaction(bank);
-    if (mode == Mode::Replace)
-        bank.execute(QStringLiteral("DELETE FROM subjects"));
-    ImportResult result;
-    int done = 0;
-    for (const auto& q : questions) {
-        const int sequence = ++next[q.type - 1];
-        store::BankWriter::addQuestion(bank, {paper::questionIdText(q.type, sequence), q.section,
-                                              q.content, q.key, q.options});
-        ++result.added[q.type - 1];
-        if (progress && (++done % 500 == 0 || done == questions.size()))
-            progress(done, int(questions.size()));
-    }
-    transaction.commit();
-    return result;
 }
 
-int exportFile(store::Connection& bank, const QString& path)
+QList<BankRow> bankRows(store::Connection& bank)
 {
-    const Format format = formatOf(path);
-    FileProblem::checkWritable(path);
-    QList<QStringList> rows{QuestionRows::header()};
     store::Statement st(bank, QStringLiteral("SELECT subjectid,Section,Content,SubjectKey,selectA,"
                                              "selectB,selectC,selectD,selectE FROM subjects "
                                              "ORDER BY subjectid"));
+    QList<BankRow> rows;
     while (st.step()) {
+        const QString id = st.column(0).toString();
+        const auto type = paper::typeOfId(id);
+        if (!type)
+            throw store::StoreError(
+                base::Error::Kind::BadInput,
+                QStringLiteral("题库中的题号“%1”不以题型数字 1 到 4 开头，"
+                               "没有导出；请先用 orlivane-bank check 查看题库。")
+                    .arg(id));
         QuestionRows::Question q;
-        q.type = st.column(0).toString().left(1).toInt();
+        q.type = *type;
         q.section = st.column(1).toString();
         q.content = st.column(2).toString();
         q.key = st.column(3).toString();
         for (int i = 4; i < 9; ++i)
             q.options << st.column(i).toString();
-        rows << QuestionRows::rowOf(q);
+        rows.append({id, QuestionRows::rowOf(q)});
+    }
+    return rows;
+}
+
+int exportFile(store::Connection& bank, const QString& path)
+{
+    const auto knownFormat = formatOf(path);
+    if (!knownFormat)
+        throw store::StoreError(knownFormat.error());
+    const Format format = *knownFormat;
+    FileProblem::checkWritable(path);
+    QList<QStringList> rows{QuestionRows::header()};
+    for (const BankRow& row : bankRows(bank)) {
         if (format == Format::Xlsx) {
-            if (const QString problem = exportProblem(st.column(0).toString(), rows.back());
-                !problem.isEmpty())
+            if (const QString problem = exportProblem(row.subjectid, row.cells); !problem.isEmpty())
                 throw store::StoreError(base::Error::Kind::BadInput, problem);
         }
+        rows << row.cells;
     }
     if (format == Format::Csv) {
         QSaveFile file(path);

@@ -9,6 +9,8 @@
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
+#include "paper/PaperSupply.h"
+#include "paper/QuestionIds.h"
 #include "platform/Dialogs.h"
 #include "store/LoadConfiguration.h"
 #include "store/SharedState.h"
@@ -145,9 +147,12 @@ void Frm_Edit::buildMenus()
     MnuRModify->setCheckable(true);
     MnuRDelete = namedAction(MnuREdit, "MnuRDelete", QStringLiteral("删除记录"));
     MnuRInsert = named(MnuREdit->addMenu(QStringLiteral("插入记录")), QStringLiteral("MnuRInsert"));
-    MnuSCEdit = namedAction(MnuRInsert, "MnuSCEdit", QStringLiteral("单选题"));
-    MnuSMEdit = namedAction(MnuRInsert, "MnuSMEdit", QStringLiteral("多选题"));
-    MnuSJEdit = namedAction(MnuRInsert, "MnuSJEdit", QStringLiteral("判断题"));
+    MnuSCEdit =
+        namedAction(MnuRInsert, "MnuSCEdit", paper::typeTitle(paper::QuestionType::SingleChoice));
+    MnuSMEdit =
+        namedAction(MnuRInsert, "MnuSMEdit", paper::typeTitle(paper::QuestionType::MultipleChoice));
+    MnuSJEdit =
+        namedAction(MnuRInsert, "MnuSJEdit", paper::typeTitle(paper::QuestionType::TrueFalse));
 
     MnuUEdit = named(menuBar->addMenu(QStringLiteral("设置")), QStringLiteral("MnuUEdit"));
     MnuAddUser = namedAction(MnuUEdit, "MnuAddUser", QStringLiteral("增加用户"));
@@ -220,7 +225,7 @@ void Frm_Edit::buildTabs()
         row->addSpacing(16);
         row->addWidget(Lbl2[k]);
         row->addWidget(Txt2[k], 1);
-        SST1->addTab(page, QuestionGridLayout::tabCaption(i));
+        SST1->addTab(page, QuestionGridLayout::tabCaption(paper::typeAt(i)));
     }
     SST1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -353,16 +358,16 @@ bool Frm_Edit::editorAvailable() const
 
 // ---- grid filling and tabs --------------------------------------------------------------------
 
-int Frm_Edit::currentType() const
+paper::QuestionType Frm_Edit::currentType() const
 {
-    return QuestionGridLayout::typeOfCaption(SST1->tabText(SST1->currentIndex()));
+    return paper::typeAt(SST1->currentIndex());
 }
 
-void Frm_Edit::fillGrid(int type)
+void Frm_Edit::fillGrid(paper::QuestionType type)
 {
     const store::SharedState& s = ctx.state;
     QuestionGridModel::Shading shading;
-    if (type == 1) {
+    if (type == paper::QuestionType::SingleChoice) {
         shading.on = true;
         shading.oddRows = palette().color(QPalette::Base);
         shading.evenRows = palette().color(QPalette::Button);
@@ -375,31 +380,34 @@ void Frm_Edit::fillGrid(int type)
 
 void Frm_Edit::FillSCGrid()
 {
-    fillGrid(1);
+    fillGrid(paper::QuestionType::SingleChoice);
 }
 
 void Frm_Edit::FillSMGrid()
 {
-    fillGrid(2);
+    fillGrid(paper::QuestionType::MultipleChoice);
 }
 
 void Frm_Edit::FillSJGrid()
 {
-    fillGrid(3);
+    fillGrid(paper::QuestionType::TrueFalse);
 }
 
 void Frm_Edit::tabChanged(int tab)
 {
     // An open cell editor stores its text into the question it was opened on first.
     commitCellEdit();
-    switch (QuestionGridLayout::typeOfCaption(SST1->tabText(tab))) {
-    case 1:
+    if (tab < 0) // no tab left current: nothing to show
+        return;
+    switch (paper::typeAt(tab)) {
+    case paper::QuestionType::SingleChoice:
         FillSCGrid();
         break;
-    case 2:
+    case paper::QuestionType::MultipleChoice:
         FillSMGrid();
         break;
-    default:
+    case paper::QuestionType::TrueFalse:
+    case paper::QuestionType::FillIn:
         FillSJGrid();
         break;
     }
@@ -788,12 +796,12 @@ void Frm_Edit::CmdAdd_Click()
         rereadBank();
         return;
     }
-    const int type = currentType();
+    const paper::QuestionType type = currentType();
     try {
         if (!QuestionBankEdits::addQuestion(ctx.state, type)) {
-            ctx.dialogs.message(QStringLiteral("本题型已有 9999 道题，不能再添加。"),
-                                QStringLiteral("添加记录"), platform::Icon::Warning,
-                                platform::Buttons::Ok);
+            ctx.dialogs.message(
+                QStringLiteral("本题型已有 %1 道题，不能再添加。").arg(paper::kMaxSequence),
+                QStringLiteral("添加记录"), platform::Icon::Warning, platform::Buttons::Ok);
             return;
         }
     } catch (const store::StoreError& error) {
@@ -843,7 +851,7 @@ void Frm_Edit::CmdDel_Click()
     if (ctx.dialogs.message(question, QStringLiteral("删除记录"), platform::Icon::None,
                             platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    const int type = currentType();
+    const paper::QuestionType type = currentType();
     try {
         QuestionBankEdits::deleteRows(ctx.state, type, PressRow, ReleaseRow);
     } catch (const store::StoreError& error) {

@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "forms/QuestionGridEditor.h"
+#include "paper/QuestionType.h"
 #include "store/SharedState.h"
 
 #include <array>
@@ -69,11 +70,11 @@ private:
 
     void buildMenus();
     void buildTabs();
-    void fillGrid(int type);
+    void fillGrid(paper::QuestionType type);
     void applyPermissions();
     bool editorAvailable() const;
     bool modifyState() const;
-    int currentType() const;
+    paper::QuestionType currentType() const;
     void tabChanged(int tab);
     void selectFirstCell();
     void selectLastRow();
@@ -131,7 +132,8 @@ private:
     qint32 ReleaseRow = 0;
     qint32 EditRow = 0;
     qint32 EditCol = 0;
-    int m_editType = 1; // the question type the cell editor was opened on
+    // The question type the cell editor was opened on.
+    paper::QuestionType m_editType = paper::QuestionType::SingleChoice;
     bool m_committing = false;
     bool m_activationPending = false;
     bool m_tabChosenByFind = false; // the find window chose the tab since the last showing

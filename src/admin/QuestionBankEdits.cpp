@@ -1,7 +1,10 @@
 #include "QuestionBankEdits.h"
 
+#include "QuestionGridLayout.h"
 #include "paper/AnswerKeys.h"
+#include "paper/PaperSupply.h"
 #include "paper/QuestionIds.h"
+#include "paper/TextLimits.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -12,25 +15,34 @@ namespace QuestionBankEdits {
 
 namespace {
 
-void requireType(int type)
+// Why the editor cannot change questions of a type (those it shows no tab for); empty when it can.
+QString typeProblem(paper::QuestionType type)
 {
-    if (type < 1 || type > 3)
-        throw store::StoreError(QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type));
+    if (paper::typeIndex(type) < QuestionGridLayout::kTabCount)
+        return {};
+    return QStringLiteral("%1不能在题库编辑中修改。").arg(paper::typeTitle(type));
 }
 
-void adjustCount(store::SharedState& s, int type, int delta)
+void requireType(paper::QuestionType type)
+{
+    if (const QString problem = typeProblem(type); !problem.isEmpty())
+        throw store::StoreError(base::Error::Kind::BadInput, problem);
+}
+
+void adjustCount(store::SharedState& s, paper::QuestionType type, int delta)
 {
     switch (type) {
-    case 1:
+    case paper::QuestionType::SingleChoice:
         s.SCCount += delta;
         break;
-    case 2:
+    case paper::QuestionType::MultipleChoice:
         s.SMCount += delta;
         break;
-    case 3:
+    case paper::QuestionType::TrueFalse:
         s.SJCount = static_cast<qint16>(s.SJCount + delta);
         break;
-    default:
+    case paper::QuestionType::FillIn:
+        s.STCount = static_cast<qint16>(s.STCount + delta);
         break;
     }
 }
@@ -78,7 +90,8 @@ void inTransaction(store::SharedState& s, Positions positions, Change&& change)
 // meet a number that is still taken on its way (it chooses the order of the rows); the statement
 // is then undone on its own and false returned. Any other failure (a full disk, a locked file) is
 // no collision and goes to the caller as it is.
-bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, int c)
+bool shiftInOneStatement(store::SharedState& s, paper::QuestionType type, int first, int last,
+                         int c)
 {
     int changed = 0;
     try {
@@ -86,8 +99,8 @@ bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, i
             QStringLiteral("UPDATE subjects SET subjectid = ?1 || substr('0000' || "
                            "(CAST(substr(subjectid, 2) AS INTEGER) - ?2), -4) "
                            "WHERE subjectid BETWEEN ?3 AND ?4"),
-            {QString::number(type), last - first + 1, paper::questionIdText(type, last + 1),
-             paper::questionIdText(type, c)});
+            {QString::number(paper::typeDigit(type)), last - first + 1,
+             paper::questionIdText(type, last + 1), paper::questionIdText(type, c)});
     } catch (const store::StoreError& e) {
         if (e.kind() != base::Error::Kind::Conflict)
             throw;
@@ -104,7 +117,8 @@ bool shiftInOneStatement(store::SharedState& s, int type, int first, int last, i
 // in their order. While their numbers are intact (each holds last + 1 + k) one statement shifts
 // them all and the recordset reads them back; otherwise each is renumbered through the recordset
 // in order, which never meets a number still taken.
-void renumberFollowing(store::SharedState& s, int type, int position, int first, int last, int c)
+void renumberFollowing(store::SharedState& s, paper::QuestionType type, int position, int first,
+                       int last, int c)
 {
     const int following = c - last;
     if (following <= 0)
@@ -144,10 +158,8 @@ void reread(store::SharedState& s)
     std::array<int, 4> counts{};
     const int id = rs.ordinalOf(QStringLiteral("subjectid"));
     for (int p = 1; p <= rs.recordCount(); ++p) {
-        const QString text = rs.valueAt(p, id).toString();
-        const int type = text.isEmpty() ? 0 : text.at(0).digitValue();
-        if (type >= 1 && type <= 4)
-            ++counts[size_t(type - 1)];
+        if (const auto type = paper::typeOfId(rs.valueAt(p, id).toString()))
+            ++counts[size_t(paper::typeIndex(*type))];
     }
     s.SCCount = counts[0];
     s.SMCount = counts[1];
@@ -155,29 +167,28 @@ void reread(store::SharedState& s)
     s.STCount = static_cast<qint16>(counts[3]);
 }
 
-// The type's block of the bank as the shared state's counts give it; an empty block for a digit
-// that is no type.
-static paper::TypeBlock blockOf(const store::SharedState& s, int type)
+// The type's block of the bank as the shared state's counts give it.
+static paper::TypeBlock blockOf(const store::SharedState& s, paper::QuestionType type)
 {
-    const auto t = paper::typeOfDigit(type);
-    return t ? paper::typeBlocks({}, s.held())[paper::typeIndex(*t)] : paper::TypeBlock{};
+    return paper::typeBlocks({}, s.held())[size_t(paper::typeIndex(type))];
 }
 
-int offset(const store::SharedState& s, int type)
+int offset(const store::SharedState& s, paper::QuestionType type)
 {
     return blockOf(s, type).offset;
 }
 
-int count(const store::SharedState& s, int type)
+int count(const store::SharedState& s, paper::QuestionType type)
 {
     return blockOf(s, type).held;
 }
 
 namespace {
 
-int lastFieldOf(int type)
+// The last field a type's questions use: the grid's last column.
+int lastFieldOf(paper::QuestionType type)
 {
-    return type == 1 ? 7 : type == 2 ? 8 : 3;
+    return QuestionGridLayout::columnCount(type) - 1;
 }
 
 // A question's key and options as they will be once the cells are stored.
@@ -187,7 +198,7 @@ struct KeyFields
     QStringList options;
 };
 
-KeyFields storedKeyFields(const store::Recordset& rs, int position, int type)
+KeyFields storedKeyFields(const store::Recordset& rs, int position, paper::QuestionType type)
 {
     KeyFields f;
     f.key = rs.valueAt(position, kKeyColumn).toString();
@@ -198,10 +209,11 @@ KeyFields storedKeyFields(const store::Recordset& rs, int position, int type)
 
 } // namespace
 
-QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& cells)
+QString cellsProblem(const store::SharedState& s, paper::QuestionType type,
+                     const QList<Cell>& cells)
 {
-    if (type < 1 || type > 3)
-        return QStringLiteral("题型 %1 不能在题库编辑中修改。").arg(type);
+    if (const QString problem = typeProblem(type); !problem.isEmpty())
+        return problem;
     const store::Recordset& rs = s.rsSubjects;
     const int o = offset(s, type);
     const int c = count(s, type);
@@ -216,11 +228,11 @@ QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& c
         const QString id = rs.valueAt(o + cell.row, 0).toString();
         if (cell.text == rs.valueAt(o + cell.row, cell.col).toString())
             continue;
-        if (cell.text.size() > kMaxFieldLength)
+        if (cell.text.size() > paper::kMaxTextLength)
             return QStringLiteral("题号 %1：内容有 %2 个字符，一个字段最多 %3 个字符。")
                 .arg(id)
                 .arg(cell.text.size())
-                .arg(kMaxFieldLength);
+                .arg(paper::kMaxTextLength);
         if (cell.col >= kKeyColumn && !keyRows.contains(cell.row))
             keyRows.append(cell.row);
     }
@@ -251,7 +263,7 @@ QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& c
     return {};
 }
 
-void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
+void writeCells(store::SharedState& s, paper::QuestionType type, const QList<Cell>& cells)
 {
     requireType(type);
     refuseIfChangedElsewhere(s);
@@ -268,12 +280,12 @@ void writeCells(store::SharedState& s, int type, const QList<Cell>& cells)
     });
 }
 
-bool addQuestion(store::SharedState& s, int type)
+bool addQuestion(store::SharedState& s, paper::QuestionType type)
 {
     requireType(type);
     refuseIfChangedElsewhere(s);
     const int c = count(s, type);
-    if (c >= kMaxSequence)
+    if (c >= paper::kMaxSequence)
         return false;
     inTransaction(s, Positions::Moved, [&] {
         s.rsSubjects.addNew();
@@ -285,7 +297,7 @@ bool addQuestion(store::SharedState& s, int type)
     return true;
 }
 
-void deleteRows(store::SharedState& s, int type, int first, int last)
+void deleteRows(store::SharedState& s, paper::QuestionType type, int first, int last)
 {
     requireType(type);
     refuseIfChangedElsewhere(s);

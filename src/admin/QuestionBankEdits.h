@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paper/QuestionType.h"
+
 #include <QList>
 #include <QString>
 #include <tuple>
@@ -10,7 +12,8 @@ struct SharedState;
 
 // The changes the editor makes to the question bank, on the standing whole-bank recordset and
 // the counts of the shared state. Grid row r of a type is the question at record position
-// offset(type) + r; grid column c is the field with ordinal c.
+// offset(type) + r; grid column c is the field with ordinal c. Only the types the editor shows
+// (single choice, multiple choice, true/false) can be changed.
 //
 // Every change runs in one transaction, after which the recordset lists the bank as the whole-bank
 // query reads it. A change is refused when another program changed the bank since the recordset
@@ -19,10 +22,6 @@ struct SharedState;
 // afresh, so they show what the file holds.
 namespace QuestionBankEdits {
 
-constexpr int kMaxSequence = 9999; // sequence numbers have four digits
-// The longest text a field may hold: the most a spreadsheet cell holds, which the import keeps
-// to as well.
-constexpr int kMaxFieldLength = 32767;
 constexpr int kKeyColumn = 3; // grid column and field ordinal of 答案
 
 // What a change says when another program changed the bank since the editor read it.
@@ -34,8 +33,8 @@ bool changedElsewhere(const store::SharedState& s);
 // each type again from it.
 void reread(store::SharedState& s);
 
-int offset(const store::SharedState& s, int type); // type 1..4
-int count(const store::SharedState& s, int type);
+int offset(const store::SharedState& s, paper::QuestionType type);
+int count(const store::SharedState& s, paper::QuestionType type);
 
 struct Cell
 {
@@ -45,21 +44,23 @@ struct Cell
 };
 
 // Stores texts into fields of questions of one type (as text, columns 1 to the last option).
-// Cells whose text is the stored one are left alone. A text longer than kMaxFieldLength, a key
-// that the bank check would report, or an option emptied under the key that names it is refused
+// Cells whose text is the stored one are left alone. A text longer than paper::kMaxTextLength, a
+// key that the bank check would report, or an option emptied under the key that names it is refused
 // with the question named, and nothing is stored.
-void writeCells(store::SharedState& s, int type, const QList<Cell>& cells);
+void writeCells(store::SharedState& s, paper::QuestionType type, const QList<Cell>& cells);
 
 // Why the cells cannot be stored as they are, naming the first question concerned; empty when
 // they can.
-QString cellsProblem(const store::SharedState& s, int type, const QList<Cell>& cells);
+QString cellsProblem(const store::SharedState& s, paper::QuestionType type,
+                     const QList<Cell>& cells);
 
 // Appends a blank question after the last of its type: next sequence number, Section "第章",
-// Content " ". Returns false, adding nothing, when the type holds kMaxSequence questions already.
-bool addQuestion(store::SharedState& s, int type);
+// Content " ". Returns false, adding nothing, when the type holds paper::kMaxSequence questions
+// already.
+bool addQuestion(store::SharedState& s, paper::QuestionType type);
 
 // Deletes the questions of grid rows first..last (either order) of a type and renumbers the ones
 // that followed, so the type's numbers run 1..count again.
-void deleteRows(store::SharedState& s, int type, int first, int last);
+void deleteRows(store::SharedState& s, paper::QuestionType type, int first, int last);
 
 } // namespace QuestionBankEdits

@@ -1,30 +1,26 @@
 #include "QuestionGridLayout.h"
 
-#include <array>
+#include "paper/PaperSupply.h"
+
 #include <utility>
 
 namespace QuestionGridLayout {
 
 namespace {
 
-const std::array<QString, kTabCount>& captions()
-{
-    static const std::array<QString, kTabCount> c{
-        QStringLiteral("单选题编辑"), QStringLiteral("多选题编辑"), QStringLiteral("判断题编辑")};
-    return c;
-}
-
 // Fractions of the grid width (numerator, denominator) per column.
-QVector<std::pair<int, int>> fractions(int type)
+QVector<std::pair<int, int>> fractions(paper::QuestionType type)
 {
     switch (type) {
-    case 1:
+    case paper::QuestionType::SingleChoice:
         return {{1, 15}, {1, 15}, {4, 15}, {1, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}};
-    case 2:
+    case paper::QuestionType::MultipleChoice:
         return {{1, 15}, {1, 15}, {1, 5}, {1, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}, {2, 15}};
-    default:
-        return {{1, 15}, {1, 10}, {7, 10}, {1, 10}};
+    case paper::QuestionType::TrueFalse:
+    case paper::QuestionType::FillIn:
+        break;
     }
+    return {{1, 15}, {1, 10}, {7, 10}, {1, 10}};
 }
 
 // value × num / den to the nearest integer, halves to the even neighbour.
@@ -40,36 +36,17 @@ int roundHalfEven(qint64 value, int num, int den)
 
 } // namespace
 
-QString tabCaption(int tab)
+QString tabCaption(paper::QuestionType type)
 {
-    return tab >= 0 && tab < kTabCount ? captions()[size_t(tab)] : QString();
+    return paper::typeTitle(type) + QStringLiteral("编辑");
 }
 
-int typeOfCaption(const QString& caption)
-{
-    if (caption == captions()[0])
-        return 1;
-    if (caption == captions()[1])
-        return 2;
-    return 3;
-}
-
-int typeOfTab(int tab)
-{
-    return typeOfCaption(tabCaption(tab));
-}
-
-int tabOfType(int type)
-{
-    return type == 1 ? 0 : type == 2 ? 1 : 2;
-}
-
-int columnCount(int type)
+int columnCount(paper::QuestionType type)
 {
     return int(fractions(type).size());
 }
 
-QStringList headers(int type)
+QStringList headers(paper::QuestionType type)
 {
     QStringList h{QStringLiteral("序号"), QStringLiteral("章节"), QStringLiteral("题目"),
                   QStringLiteral("答案")};
@@ -80,7 +57,7 @@ QStringList headers(int type)
     return h;
 }
 
-QVector<int> columnWidths(int type, int gridWidthTwips)
+QVector<int> columnWidths(paper::QuestionType type, int gridWidthTwips)
 {
     QVector<int> widths;
     for (const auto& [num, den] : fractions(type))

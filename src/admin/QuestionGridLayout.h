@@ -1,30 +1,30 @@
 #pragma once
 
+#include "paper/QuestionType.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 // How the editor lays out one question type in its grid: the tab captions, the columns with their
-// headers and widths, and the sequence number shown in the fixed column.
+// headers and widths, and the sequence number shown in the fixed column. The editor's tabs are
+// the first kTabCount types in the order of the paper: tab t shows paper::typeAt(t).
 namespace QuestionGridLayout {
 
 constexpr int kTabCount = 3;
 constexpr int kDesignWidthTwips = 9975;
 
-// Tab 0 "单选题编辑", 1 "多选题编辑", 2 "判断题编辑".
-QString tabCaption(int tab);
-// The question type a tab caption stands for: 1 and 2 for the first two captions, 3 for any other.
-int typeOfCaption(const QString& caption);
-int typeOfTab(int tab);  // 1, 2, 3
-int tabOfType(int type); // 0, 1, 2
+// The type's title and "编辑": "单选题编辑", "多选题编辑", "判断题编辑".
+QString tabCaption(paper::QuestionType type);
 
-// Grid columns of a type, the fixed number column included: 8, 9 or 4.
-int columnCount(int type);
+// Grid columns of a type, the fixed number column included: 8, 9 or 4. The fields a type's
+// questions use are the columns after the number column: 1 .. columnCount(type) - 1.
+int columnCount(paper::QuestionType type);
 // Headers of row 0, one per grid column, starting with "序号".
-QStringList headers(int type);
+QStringList headers(paper::QuestionType type);
 // Width of each grid column in twips for a grid W twips wide, each the fraction of W the type
 // gives it, rounded to the nearest twip with halves going to the even neighbour.
-QVector<int> columnWidths(int type, int gridWidthTwips);
+QVector<int> columnWidths(paper::QuestionType type, int gridWidthTwips);
 
 // The number shown for a question: characters 2 to 5 of its id as an integer ("10012" → "12").
 QString sequenceText(const QString& subjectid);

@@ -3,8 +3,8 @@
 #include "QuestionGridLayout.h"
 #include "store/Recordset.h"
 
-void QuestionGridModel::fill(const store::Recordset* questions, int type, int offset, int count,
-                             const Shading& shading)
+void QuestionGridModel::fill(const store::Recordset* questions, paper::QuestionType type,
+                             int offset, int count, const Shading& shading)
 {
     beginResetModel();
     m_questions = questions;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paper/QuestionType.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
@@ -25,9 +27,9 @@ public:
         QColor evenRows; // rows 2, 4, 6 ...
     };
 
-    void fill(const store::Recordset* questions, int type, int offset, int count,
+    void fill(const store::Recordset* questions, paper::QuestionType type, int offset, int count,
               const Shading& shading);
-    int type() const { return m_type; }
+    paper::QuestionType type() const { return m_type; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,7 +43,7 @@ public:
 
 private:
     const store::Recordset* m_questions = nullptr;
-    int m_type = 1;
+    paper::QuestionType m_type = paper::QuestionType::SingleChoice;
     int m_offset = 0;
     int m_count = 0;
     QStringList m_headers;

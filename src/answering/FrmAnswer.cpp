@@ -9,6 +9,7 @@
 #include "forms/WindowRegistry.h"
 #include "paper/AnswerRules.h"
 #include "paper/Grading.h"
+#include "paper/PaperSupply.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
@@ -201,12 +202,16 @@ void Frm_Answer::showScore()
     const auto scores = paper::ExamScores::of(m_correct, c.points());
     ctx.state.TotalScore = scores.total;
     using namespace AnswerSheetText;
-    platform::setCaption(LblResult,
-                         scoreLine(QStringLiteral("单选题"), c.SCNo, m_correct[0], c.SCfs) +
-                             scoreLine(QStringLiteral("多选题"), c.SMNo, m_correct[1], c.SMfs) +
-                             scoreLine(QStringLiteral("判断题"), c.SJNo, m_correct[2], c.SJfs) +
-                             scoreLine(QStringLiteral("填空题"), c.STNo, m_correct[3], c.STfs) +
-                             totalLine(ctx.state.TotalScore));
+    platform::setCaption(
+        LblResult,
+        scoreLine(paper::typeTitle(paper::QuestionType::SingleChoice), c.SCNo, m_correct[0],
+                  c.SCfs) +
+            scoreLine(paper::typeTitle(paper::QuestionType::MultipleChoice), c.SMNo, m_correct[1],
+                      c.SMfs) +
+            scoreLine(paper::typeTitle(paper::QuestionType::TrueFalse), c.SJNo, m_correct[2],
+                      c.SJfs) +
+            scoreLine(paper::typeTitle(paper::QuestionType::FillIn), c.STNo, m_correct[3], c.STfs) +
+            totalLine(ctx.state.TotalScore));
     LblResult->adjustSize(); // the label sizes itself to its text
     // Five lines of a CJK font run taller than the space above the check box; the score then
     // moves up into the gap below the list rather than running under the check box.

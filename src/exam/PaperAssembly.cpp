@@ -41,7 +41,7 @@ std::optional<QString> refusal(const store::SharedState& s, const std::array<Typ
 void takeQuestion(store::SharedState& s, int slot, paper::QuestionType type, int sequence,
                   int keyOrdinal)
 {
-    s.QuestionIds[slot] = paper::questionId(paper::typeDigit(type), sequence);
+    s.QuestionIds[slot] = paper::questionId(type, sequence);
     s.AnswerKeys[slot] = s.rsSubjects.text(keyOrdinal);
 }
 

@@ -1,20 +1,22 @@
 #include "AnswerKeys.h"
 
+#include "PaperSupply.h"
+
 #include <algorithm>
 
 namespace paper {
 
-std::optional<QString> normalKey(int type, const QString& key)
+std::optional<QString> normalKey(QuestionType type, const QString& key)
 {
     const QString k = key.trimmed();
     switch (type) {
-    case 1: {
+    case QuestionType::SingleChoice: {
         const QString u = k.toUpper();
         if (u.size() == 1 && u[0] >= QLatin1Char('A') && u[0] <= QLatin1Char('D'))
             return u;
         return std::nullopt;
     }
-    case 2: {
+    case QuestionType::MultipleChoice: {
         QString u = k.toUpper();
         if (u.isEmpty())
             return std::nullopt;
@@ -25,7 +27,7 @@ std::optional<QString> normalKey(int type, const QString& key)
         }
         return u;
     }
-    case 3: {
+    case QuestionType::TrueFalse: {
         // A spreadsheet's TRUE/FALSE and the marks teachers write for right and wrong.
         static const QStringList yes{QStringLiteral("Y"),    QStringLiteral("T"),
                                      QStringLiteral("TRUE"), QStringLiteral("正确"),
@@ -42,34 +44,35 @@ std::optional<QString> normalKey(int type, const QString& key)
             return QStringLiteral("N");
         return std::nullopt;
     }
-    case 4:
+    case QuestionType::FillIn:
         if (k.isEmpty())
             return std::nullopt;
         return k;
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
-QString keyProblem(int type, const QString& key, const QStringList& options)
+QString keyProblem(QuestionType type, const QString& key, const QStringList& options)
 {
     const auto normal = normalKey(type, key);
     if (!normal) {
+        const QString title = typeTitle(type);
         switch (type) {
-        case 1:
-            return QStringLiteral("单选题的答案应为 A、B、C、D 中的一个字母，现为“%1”").arg(key);
-        case 2:
-            return QStringLiteral("多选题的答案应为 A 到 E 中不重复的字母（如 ACD），现为“%1”")
-                .arg(key);
-        case 3:
-            return QStringLiteral("判断题的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 "
-                                  "FALSE，现为“%1”")
-                .arg(key);
-        default:
-            return QStringLiteral("填空题的答案为空");
+        case QuestionType::SingleChoice:
+            return QStringLiteral("%1的答案应为 A、B、C、D 中的一个字母，现为“%2”").arg(title, key);
+        case QuestionType::MultipleChoice:
+            return QStringLiteral("%1的答案应为 A 到 E 中不重复的字母（如 ACD），现为“%2”")
+                .arg(title, key);
+        case QuestionType::TrueFalse:
+            return QStringLiteral("%1的答案应为 Y、N、正确、错误、对、错、√、×、T、F、TRUE 或 "
+                                  "FALSE，现为“%2”")
+                .arg(title, key);
+        case QuestionType::FillIn:
+            break;
         }
+        return QStringLiteral("%1的答案为空").arg(title);
     }
-    if (type == 1 || type == 2) {
+    if (type == QuestionType::SingleChoice || type == QuestionType::MultipleChoice) {
         for (const QChar c : *normal) {
             if (options.value(c.unicode() - 'A').trimmed().isEmpty())
                 return QStringLiteral("答案“%1”中的选项 %2 没有内容").arg(key.trimmed(), c);
@@ -78,7 +81,7 @@ QString keyProblem(int type, const QString& key, const QStringList& options)
     return {};
 }
 
-QString storedKeyProblem(int type, const QString& key, const QStringList& options)
+QString storedKeyProblem(QuestionType type, const QString& key, const QStringList& options)
 {
     const QString problem = keyProblem(type, key, options);
     if (!problem.isEmpty())

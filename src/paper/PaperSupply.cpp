@@ -19,11 +19,11 @@ QString typeTitle(QuestionType type)
 
 std::optional<QString> supplyProblem(const PerType& asked, const PerType& held)
 {
-    if (held[0] <= 0)
-        return QStringLiteral("题库中没有单选题，无法组卷。\r试卷需要单选题 %1 道，题库中有 0 道。")
-            .arg(asked[0]);
     for (int t = 0; t < 4; ++t) {
-        if (asked[t] <= held[t])
+        // Every paper starts with a single-choice question, so the bank must hold one even when
+        // the paper asks for none.
+        const bool required = typeAt(t) == QuestionType::SingleChoice;
+        if (asked[t] <= held[t] && !(required && held[t] <= 0))
             continue;
         const QString name = typeTitle(typeAt(t));
         if (held[t] <= 0)

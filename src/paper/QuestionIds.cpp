@@ -4,14 +4,24 @@
 
 namespace paper {
 
-QString questionIdText(int type, int sequence)
+QString questionIdText(QuestionType type, int sequence)
 {
-    return QString::number(type) + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+    return QString::number(typeDigit(type)) +
+           QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
 }
 
-qint32 questionId(int type, int sequence)
+qint32 questionId(QuestionType type, int sequence)
 {
     return questionIdText(type, sequence).toInt();
+}
+
+std::optional<QuestionType> typeOfId(const QString& questionId)
+{
+    // Only an ASCII digit: QChar::digitValue would also take a full-width or Arabic-Indic one.
+    const char16_t first = questionId.isEmpty() ? u'\0' : questionId.at(0).unicode();
+    if (first < u'0' || first > u'9')
+        return std::nullopt;
+    return typeOfDigit(first - u'0');
 }
 
 int sequenceOf(qint32 questionId)

@@ -4,13 +4,18 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace paper {
 
 // A question id is the type digit followed by the four-digit sequence number within the type:
 // "10001" is the first single-choice question.
-QString questionIdText(int type, int sequence);
-qint32 questionId(int type, int sequence);
+inline constexpr int kMaxSequence = 9999; // a type holds at most this many questions
+QString questionIdText(QuestionType type, int sequence);
+qint32 questionId(QuestionType type, int sequence);
+// The type of a question by its id's first digit, as the bank stores it; nothing when the id
+// starts with no type's digit.
+std::optional<QuestionType> typeOfId(const QString& questionId);
 // Sequence number of a question within its type: characters 2 to 5 of the id's decimal text.
 int sequenceOf(qint32 questionId);
 

@@ -7,6 +7,7 @@
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
+#include "paper/PaperSupply.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
@@ -69,11 +70,10 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     ChkKeyColumn->setToolTip(QStringLiteral("替换时也改动“答案”列；改动后的答案须符合题型。"));
     CheckQuery2->setText(QStringLiteral("区分大小写"));
     FraScope->setTitle(QStringLiteral("搜索范围"));
-    const char* const scopes[] = {"单选题", "多选题", "判断题"};
     auto* scopeLayout = new QHBoxLayout(FraScope);
     for (int i = 0; i < 3; ++i) {
         OptS[i] = namedControl<QRadioButton>(FraScope, QStringLiteral("OptS_%1").arg(i));
-        OptS[i]->setText(QString::fromUtf8(scopes[i]));
+        OptS[i]->setText(paper::typeTitle(paper::typeAt(i)));
         scopeLayout->addWidget(OptS[i]);
     }
     OptS[0]->setChecked(true);

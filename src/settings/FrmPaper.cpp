@@ -6,6 +6,7 @@
 #include "forms/SlotGuard.h"
 #include "forms/WindowNames.h"
 #include "forms/WindowRegistry.h"
+#include "paper/PaperSupply.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/WindowIcon.h"
@@ -55,10 +56,9 @@ Frm_Paper::Frm_Paper(Context& context) : Form(context, WindowNames::kPaper)
     QFont bold = LblHint->font();
     bold.setBold(true);
     LblHint->setFont(bold);
-    const char* const countLabels[] = {"单选题数目：", "多选题数目：", "判断题数目："};
     QLineEdit* const boxes[] = {TxtSNo, TxtMNo, TxtJNo};
     for (int i = 0; i < 3; ++i) {
-        LblSNo[i]->setText(QString::fromUtf8(countLabels[i]));
+        LblSNo[i]->setText(paper::typeTitle(paper::typeAt(i)) + QStringLiteral("数目："));
         LblSNo[i]->setBuddy(boxes[i]);
         boxes[i]->setAccessibleName(LblSNo[i]->text());
     }

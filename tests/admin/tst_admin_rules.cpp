@@ -5,6 +5,9 @@
 #include "admin/AdminPermissions.h"
 #include "admin/QuestionBankEdits.h"
 #include "admin/QuestionGridLayout.h"
+#include "paper/PaperSupply.h"
+#include "paper/QuestionIds.h"
+#include "paper/TextLimits.h"
 #include "store/Connection.h"
 #include "store/LoadConfiguration.h"
 #include "store/PasswordHash.h"
@@ -13,6 +16,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using paper::QuestionType;
 
 namespace {
 
@@ -122,22 +127,26 @@ private slots:
 
     void columnWidths_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<QuestionType>("type");
         QTest::addColumn<int>("width");
         QTest::addColumn<QVector<int>>("expected");
-        QTest::newRow("single 9975")
-            << 1 << 9975 << QVector<int>{665, 665, 2660, 665, 1330, 1330, 1330, 1330};
+        QTest::newRow("single 9975") << QuestionType::SingleChoice << 9975
+                                     << QVector<int>{665, 665, 2660, 665, 1330, 1330, 1330, 1330};
         QTest::newRow("multiple 9975")
-            << 2 << 9975 << QVector<int>{665, 665, 1995, 665, 1330, 1330, 1330, 1330, 1330};
+            << QuestionType::MultipleChoice << 9975
+            << QVector<int>{665, 665, 1995, 665, 1330, 1330, 1330, 1330, 1330};
         // 997.5 and 6982.5: halves go to the even neighbour.
-        QTest::newRow("true/false 9975") << 3 << 9975 << QVector<int>{665, 998, 6982, 998};
+        QTest::newRow("true/false 9975")
+            << QuestionType::TrueFalse << 9975 << QVector<int>{665, 998, 6982, 998};
         // 1/15 of 100 is 6.67, 4/15 is 26.67; 1/10 of 105 is 10.5 → 10, 7/10 is 73.5 → 74.
-        QTest::newRow("single 100") << 1 << 100 << QVector<int>{7, 7, 27, 7, 13, 13, 13, 13};
-        QTest::newRow("true/false 105") << 3 << 105 << QVector<int>{7, 10, 74, 10};
+        QTest::newRow("single 100")
+            << QuestionType::SingleChoice << 100 << QVector<int>{7, 7, 27, 7, 13, 13, 13, 13};
+        QTest::newRow("true/false 105")
+            << QuestionType::TrueFalse << 105 << QVector<int>{7, 10, 74, 10};
     }
     void columnWidths()
     {
-        QFETCH(int, type);
+        QFETCH(QuestionType, type);
         QFETCH(int, width);
         QFETCH(QVector<int>, expected);
         QCOMPARE(QuestionGridLayout::columnWidths(type, width), expected);
@@ -145,15 +154,18 @@ private slots:
 
     void headersAndCaptions()
     {
-        QCOMPARE(QuestionGridLayout::headers(1),
+        QCOMPARE(QuestionGridLayout::headers(QuestionType::SingleChoice),
                  QStringList({"序号", "章节", "题目", "答案", "选项A", "选项B", "选项C", "选项D"}));
-        QCOMPARE(QuestionGridLayout::headers(2).size(), 9);
-        QCOMPARE(QuestionGridLayout::headers(2).last(), QString("选项E"));
-        QCOMPARE(QuestionGridLayout::headers(3), QStringList({"序号", "章节", "题目", "答案"}));
-        QCOMPARE(QuestionGridLayout::typeOfCaption("单选题编辑"), 1);
-        QCOMPARE(QuestionGridLayout::typeOfCaption("多选题编辑"), 2);
-        QCOMPARE(QuestionGridLayout::typeOfCaption("判断题编辑"), 3);
-        QCOMPARE(QuestionGridLayout::typeOfCaption("别的"), 3);
+        QCOMPARE(QuestionGridLayout::headers(QuestionType::MultipleChoice).size(), 9);
+        QCOMPARE(QuestionGridLayout::headers(QuestionType::MultipleChoice).last(),
+                 QString("选项E"));
+        QCOMPARE(QuestionGridLayout::headers(QuestionType::TrueFalse),
+                 QStringList({"序号", "章节", "题目", "答案"}));
+        // Tab t shows the t-th type of the paper's order.
+        QStringList captions;
+        for (int tab = 0; tab < QuestionGridLayout::kTabCount; ++tab)
+            captions << QuestionGridLayout::tabCaption(paper::typeAt(tab));
+        QCOMPARE(captions, QStringList({"单选题编辑", "多选题编辑", "判断题编辑"}));
         QCOMPARE(QuestionGridLayout::sequenceText("10012"), QString("12"));
         QCOMPARE(QuestionGridLayout::sequenceText("20007"), QString("7"));
         QCOMPARE(QuestionGridLayout::sequenceText("39999"), QString("9999"));
@@ -193,7 +205,7 @@ private slots:
     void addAppendsBlankQuestionAtEndOfType()
     {
         LoadedBank b(smallBank());
-        QVERIFY(QuestionBankEdits::addQuestion(b.state, 2));
+        QVERIFY(QuestionBankEdits::addQuestion(b.state, QuestionType::MultipleChoice));
         QCOMPARE(b.state.SMCount, 4);
         QCOMPARE(b.state.SCCount, 4);
         QCOMPARE(int(b.state.SJCount), 10);
@@ -215,9 +227,9 @@ private slots:
         bank.questions(1, 2).questions(3, 1).questions(4, 1);
         LoadedBank b(bank);
         QCOMPARE(b.state.SMCount, 0);
-        QVERIFY(QuestionBankEdits::addQuestion(b.state, 2));
+        QVERIFY(QuestionBankEdits::addQuestion(b.state, QuestionType::MultipleChoice));
         QCOMPARE(b.ids(2), QStringList({"20001"}));
-        QuestionBankEdits::deleteRows(b.state, 2, 1, 1);
+        QuestionBankEdits::deleteRows(b.state, QuestionType::MultipleChoice, 1, 1);
         QCOMPARE(b.state.SMCount, 0);
         QCOMPARE(b.ids(2), QStringList());
         QCOMPARE(b.ids(3), QStringList({"30001"}));
@@ -226,9 +238,9 @@ private slots:
     void addBeyond9999IsRefused()
     {
         BankBuilder bank;
-        bank.questions(1, 1).questions(3, QuestionBankEdits::kMaxSequence);
+        bank.questions(1, 1).questions(3, paper::kMaxSequence);
         LoadedBank b(bank);
-        QVERIFY(!QuestionBankEdits::addQuestion(b.state, 3));
+        QVERIFY(!QuestionBankEdits::addQuestion(b.state, QuestionType::TrueFalse));
         QCOMPARE(int(b.state.SJCount), 9999);
         QCOMPARE(b.ids(3).size(), 9999);
         QCOMPARE(b.state.rsSubjects.recordCount(), 10000);
@@ -256,7 +268,7 @@ private slots:
         QFETCH(QStringList, remaining);
         LoadedBank b(smallBank());
         const QStringList single = b.contents(1), multiple = b.contents(2), fill = b.contents(4);
-        QuestionBankEdits::deleteRows(b.state, 3, first, last);
+        QuestionBankEdits::deleteRows(b.state, QuestionType::TrueFalse, first, last);
         QCOMPARE(int(b.state.SJCount), remaining.size());
         QCOMPARE(b.contents(3), remaining);
         QStringList ids;
@@ -306,7 +318,7 @@ private slots:
             bank.question(3, n, "Y", QStringLiteral("判断%1").arg(n));
         bank.questions(4, 1);
         LoadedBank b(bank);
-        QuestionBankEdits::deleteRows(b.state, 3, first, last);
+        QuestionBankEdits::deleteRows(b.state, QuestionType::TrueFalse, first, last);
         QStringList contents, ids;
         for (int i = 0; i < remaining.size(); ++i) {
             contents << QStringLiteral("判断%1").arg(remaining[i]);
@@ -324,7 +336,8 @@ private slots:
     void writeCellsStoresTextsInOneGo()
     {
         LoadedBank b(smallBank());
-        QuestionBankEdits::writeCells(b.state, 3, {{2, 3, "N"}, {5, 2, "新题目"}, {1, 1, "第9章"}});
+        QuestionBankEdits::writeCells(b.state, QuestionType::TrueFalse,
+                                      {{2, 3, "N"}, {5, 2, "新题目"}, {1, 1, "第9章"}});
         QCOMPARE(b.field("30002", "SubjectKey"), QVariant("N"));
         QCOMPARE(b.field("30005", "Content"), QVariant("新题目"));
         QCOMPARE(b.field("30001", "Section"), QVariant("第9章"));
@@ -332,21 +345,41 @@ private slots:
         QCOMPARE(b.state.rsSubjects.text("Content"), QString("新题目"));
     }
 
+    // A field holds what a spreadsheet cell holds, the limit the import keeps too: the longest
+    // text is stored, one character more is refused naming the question, and nothing is written.
+    void writeCellsKeepsTheCellLimit()
+    {
+        LoadedBank b(smallBank());
+        const QString longest(paper::kMaxTextLength, QChar(u'长'));
+        QuestionBankEdits::writeCells(b.state, QuestionType::SingleChoice, {{1, 2, longest}});
+        QCOMPARE(b.field("10001", "Content").toString(), longest);
+        try {
+            QuestionBankEdits::writeCells(b.state, QuestionType::SingleChoice,
+                                          {{2, 1, "第2章"}, {2, 2, longest + u'长'}});
+            QFAIL("a text over the limit was stored");
+        } catch (const store::StoreError& e) {
+            QCOMPARE(e.kind(), base::Error::Kind::BadInput);
+            QVERIFY2(e.message().startsWith("题号 10002："), qPrintable(e.message()));
+        }
+        QCOMPARE(b.field("10002", "Section"), QVariant("第1章"));
+        QCOMPARE(b.field("10002", "Content"), QVariant("题目1-2"));
+    }
+
     void writeCellsOutsideTheFieldsIsRefused_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<QuestionType>("type");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
-        QTest::newRow("number column") << 1 << 1 << 0;
-        QTest::newRow("beyond option D of single") << 1 << 1 << 8;
-        QTest::newRow("beyond answer of true/false") << 3 << 1 << 4;
-        QTest::newRow("row 0") << 2 << 0 << 1;
-        QTest::newRow("row after the last") << 2 << 4 << 1;
-        QTest::newRow("fill-in") << 4 << 1 << 1;
+        QTest::newRow("number column") << QuestionType::SingleChoice << 1 << 0;
+        QTest::newRow("beyond option D of single") << QuestionType::SingleChoice << 1 << 8;
+        QTest::newRow("beyond answer of true/false") << QuestionType::TrueFalse << 1 << 4;
+        QTest::newRow("row 0") << QuestionType::MultipleChoice << 0 << 1;
+        QTest::newRow("row after the last") << QuestionType::MultipleChoice << 4 << 1;
+        QTest::newRow("fill-in") << QuestionType::FillIn << 1 << 1;
     }
     void writeCellsOutsideTheFieldsIsRefused()
     {
-        QFETCH(int, type);
+        QFETCH(QuestionType, type);
         QFETCH(int, row);
         QFETCH(int, col);
         LoadedBank b(smallBank());
@@ -364,16 +397,17 @@ private slots:
         b.exec("CREATE TRIGGER refuse_renumber BEFORE UPDATE OF subjectid ON subjects "
                "WHEN OLD.subjectid='30009' BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-        QVERIFY_THROWS_EXCEPTION(store::StoreError, QuestionBankEdits::writeCells(
-                                                        b.state, 1, {{1, 2, "好"}, {2, 2, "坏"}}));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 QuestionBankEdits::writeCells(b.state, QuestionType::SingleChoice,
+                                                               {{1, 2, "好"}, {2, 2, "坏"}}));
         QCOMPARE(b.field("10001", "Content"), QVariant("题目1-1"));
         b.state.rsSubjects.setAbsolutePosition(1);
         QCOMPARE(b.state.rsSubjects.text("Content"), QString("题目1-1"));
         QVERIFY(!b.state.rsSubjects.hasPendingChange());
 
         // The renumbering of question 9 fails: the deletion of rows 2 to 3 is undone too.
-        QVERIFY_THROWS_EXCEPTION(store::StoreError,
-                                 QuestionBankEdits::deleteRows(b.state, 3, 2, 3));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, QuestionBankEdits::deleteRows(
+                                                        b.state, QuestionType::TrueFalse, 2, 3));
         QCOMPARE(int(b.state.SJCount), 10);
         QCOMPARE(b.contents(3), range("题目3-", 1, 10));
         QCOMPARE(b.state.rsSubjects.recordCount(), 19);
@@ -381,7 +415,7 @@ private slots:
         QCOMPARE(b.state.rsSubjects.text("Content"), QString("题目3-2"));
 
         // Later changes work normally.
-        QuestionBankEdits::writeCells(b.state, 1, {{1, 2, "好"}});
+        QuestionBankEdits::writeCells(b.state, QuestionType::SingleChoice, {{1, 2, "好"}});
         QCOMPARE(b.field("10001", "Content"), QVariant("好"));
     }
 };

@@ -149,11 +149,37 @@ private slots:
 
     void questionIds()
     {
-        QCOMPARE(paper::questionIdText(1, 1), QString("10001"));
-        QCOMPARE(paper::questionIdText(4, 9999), QString("49999"));
-        QCOMPARE(paper::questionId(3, 12), 30012);
+        QCOMPARE(paper::questionIdText(paper::QuestionType::SingleChoice, 1), QString("10001"));
+        QCOMPARE(paper::questionIdText(paper::QuestionType::FillIn, 9999), QString("49999"));
+        QCOMPARE(paper::questionId(paper::QuestionType::TrueFalse, 12), 30012);
         QCOMPARE(paper::sequenceOf(20005), 5);
         QCOMPARE(paper::sequenceOf(19999), 9999);
+    }
+
+    // The one place a stored id's first digit becomes a type: only the ASCII digits 1 to 4 are
+    // types, so a full-width or Arabic-Indic digit (which QChar::digitValue reads as a number)
+    // is counted as no type, as the bank check reports it.
+    void typeOfStoredId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("digit"); // 0: no type
+        QTest::newRow("single") << "10001" << 1;
+        QTest::newRow("multiple") << "29999" << 2;
+        QTest::newRow("true/false") << "30012" << 3;
+        QTest::newRow("fill-in") << "40001" << 4;
+        QTest::newRow("digit 0") << "00001" << 0;
+        QTest::newRow("digit 5") << "50001" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letter") << "A0001" << 0;
+        QTest::newRow("full-width 1") << QString::fromUtf8("１0001") << 0;
+        QTest::newRow("Arabic-Indic 2") << QString::fromUtf8("٢0001") << 0;
+    }
+    void typeOfStoredId()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, digit);
+        const auto type = paper::typeOfId(id);
+        QCOMPARE(type ? paper::typeDigit(*type) : 0, digit);
     }
 
     void recordPositions_data()

@@ -44,7 +44,8 @@ BankBuilder& BankBuilder::question(int type, int sequence, const QString& key,
         for (int i = 0; i < n; ++i)
             options << QStringLiteral("选项%1%2").arg(QChar(u'A' + i)).arg(sequence);
     }
-    rows.append({paper::questionIdText(type, sequence), QStringLiteral("第1章"),
+    rows.append({paper::questionIdText(*paper::typeOfDigit(type), sequence),
+                 QStringLiteral("第1章"),
                  content.isEmpty() ? QStringLiteral("题目%1-%2").arg(type).arg(sequence) : content,
                  key, options});
     return *this;

@@ -2,8 +2,11 @@
 #include "BankTool.h"
 #include "CandidateFixture.h"
 #include "CsvFile.h"
+#include "QuestionTransfer.h"
 #include "ToolIo.h"
 #include "XlsxReader.h"
+#include "paper/PaperTotal.h"
+#include "paper/TextLimits.h"
 #include "store/AnswerJournal.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
@@ -269,6 +272,66 @@ private slots:
                             "第 9 行：答案“D”中的选项 D 没有内容\n"
                             "第 10 行：有 10 列，最多应有 9 列（题型,章节,题目,答案,A,B,C,D,E）\n");
         QCOMPARE(bankQuestions(dir), before);
+    }
+
+    // What goes wrong in normal use comes back as the import's error, never as an exception,
+    // and the bank keeps every question it had.
+    void importReturnsItsFailures_data()
+    {
+        QTest::addColumn<QString>("file"); // in the test folder
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("setup"); // SQL run on the bank first
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        const int badInput = int(base::Error::Kind::BadInput);
+        const QByteArray good = "题型,章节,题目,答案\n判断,c,q,对\n";
+        QTest::newRow("unknown format") << "q.ods" << good << ""
+                                        << "" << badInput << "不认识文件";
+        QTest::newRow("missing file") << "none/q.csv" << QByteArray() << ""
+                                      << "" //
+                                      << int(base::Error::Kind::Io) << "none/q.csv";
+        QTest::newRow("sheet of a CSV file") << "q.csv" << good << "题"
+                                             << "" << badInput << "CSV 文件没有工作表";
+        QTest::newRow("quote left open") << "q.csv" << QByteArray("判断,\"c,q,对\n") << ""
+                                         << "" << badInput << "第 1 行";
+        QTest::newRow("bad row") << "q.csv" << QByteArray("判断,c,q,是\n") << ""
+                                 << "" << badInput << "有 1 行不对";
+        QTest::newRow("header only") << "q.csv" << QByteArray("题型,章节,题目,答案\n") << ""
+                                     << "" << badInput << "没有试题";
+        QTest::newRow("bank numbered with a gap")
+            << "q.csv" << good << ""
+            << "UPDATE subjects SET subjectid='30005' WHERE subjectid='30001'" << badInput
+            << "不是从 1 到 1 连续编排的";
+        QTest::newRow("write refused by the bank")
+            << "q.csv" << good << ""
+            << "CREATE TRIGGER refuse BEFORE INSERT ON subjects BEGIN SELECT RAISE(ABORT, "
+               "'refused'); END"
+            << int(base::Error::Kind::Conflict) << "";
+    }
+    void importReturnsItsFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, sheet);
+        QFETCH(QString, setup);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const QString dir = bank(QStringLiteral("failures"));
+        const QString path = m_dir.filePath(file);
+        if (!bytes.isEmpty())
+            writeFile(path, bytes);
+        store::Connection c(store::BankSchema::filePath(dir), store::Settings::defaultDbPassword());
+        if (!setup.isEmpty())
+            c.execute(setup);
+        const QStringList before = bankQuestions(dir);
+        const auto imported =
+            QuestionTransfer::importFile(c, path, QuestionTransfer::Mode::Append, {}, sheet);
+        QVERIFY(!imported);
+        QCOMPARE(int(imported.error().kind), kind);
+        QVERIFY2(imported.error().message.contains(message), qPrintable(imported.error().message));
+        QCOMPARE(bankQuestions(dir), before);
+        QFile::remove(path);
     }
 
     void configSet_data()
@@ -776,6 +839,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected");
         QTest::newRow("config") << QStringList{"config", "--help"} << "config set DIR 设置项 值";
+        // The limits the help names are the ones the checks use.
+        QTest::newRow("config, question limit")
+            << QStringList{"config", "--help"}
+            << QStringLiteral("四项之和 1 到 %1\n").arg(paper::kMaxQuestions);
+        QTest::newRow("questions, cell limit")
+            << QStringList{"questions", "--help"}
+            << QStringLiteral("每格最多\n      %1 个字符").arg(paper::kMaxTextLength);
         QTest::newRow("config set") << QStringList{"config", "set", "-h"} << "KeyDisp";
         QTest::newRow("questions import")
             << QStringList{"questions", "import", "--help"} << "--append|--replace";

@@ -48,7 +48,8 @@ private slots:
         QVERIFY(counts[0] >= p.SCNo && counts[1] >= p.SMNo && counts[2] >= p.SJNo &&
                 counts[3] >= p.STNo);
         QCOMPARE(questions.first().subjectid, QStringLiteral("10001"));
-        QCOMPARE(questions.last().subjectid, paper::questionIdText(4, counts[3]));
+        QCOMPARE(questions.last().subjectid,
+                 paper::questionIdText(paper::QuestionType::FillIn, counts[3]));
         QCOMPARE(questions.first().options.size(), 5);
     }
 

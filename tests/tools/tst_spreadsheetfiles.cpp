@@ -7,7 +7,9 @@
 #include "CalcConverter.h"
 #include "CsvFile.h"
 #include "QuestionRows.h"
+#include "QuestionTransfer.h"
 #include "ToolIo.h"
+#include "paper/AnswerKeys.h"
 #include "paper/TextLimits.h"
 #include "store/BankSchema.h"
 #include "store/BankWriter.h"
@@ -62,20 +64,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QList<QStringList> bankRows(const QString& dir)
 {
     store::Connection c(store::BankSchema::filePath(dir), store::Settings::defaultDbPassword());
-    store::Statement st(c, QStringLiteral("SELECT subjectid,Section,Content,SubjectKey,selectA,"
-                                          "selectB,selectC,selectD,selectE FROM subjects "
-                                          "ORDER BY subjectid"));
     QList<QStringList> rows;
-    while (st.step()) {
-        QuestionRows::Question q;
-        q.type = st.column(0).toString().left(1).toInt();
-        q.section = st.column(1).toString();
-        q.content = st.column(2).toString();
-        q.key = st.column(3).toString();
-        for (int i = 4; i < 9; ++i)
-            q.options << st.column(i).toString();
-        rows << QuestionRows::rowOf(q);
-    }
+    for (const QuestionTransfer::BankRow& row : QuestionTransfer::bankRows(c))
+        rows << row.cells;
     return rows;
 }
 
@@ -99,9 +90,9 @@ QList<QStringList> shownQuestions(const QString& calcCsv)
         if (!cells[0].isEmpty())
             type = cells[0];
         cells[0] = type;
-        const int t = *QuestionRows::typeOf(type);
+        const paper::QuestionType t = *QuestionRows::typeOf(type);
         cells[0] = QuestionRows::typeName(t);
-        cells[3] = QuestionRows::normalKey(t, cells[3]).value_or(QStringLiteral("?"));
+        cells[3] = paper::normalKey(t, cells[3]).value_or(QStringLiteral("?"));
         rows << cells.mid(0, 9);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {

@@ -5,6 +5,7 @@
 #include "ConfigEditor.h"
 #include "ToolIo.h"
 #include "commands/UsageProblem.h"
+#include "paper/PaperTotal.h"
 
 #include <QCommandLineParser>
 
@@ -16,23 +17,24 @@ QString ConfigCommand::name() const
 QString ConfigCommand::help() const
 {
     return QStringLiteral(
-        "用法:\n"
-        "  orlivane-bank config show DIR\n"
-        "      显示试卷设置（不显示密码）、各题型试题数和账户。\n"
-        "  orlivane-bank config set DIR 设置项 值\n"
-        "      设置项与取值:\n"
-        "        Biaoti             标题，不能为空\n"
-        "        SCNo SMNo SJNo STNo 每卷单选、多选、判断、填空题数，0 到 100，\n"
-        "                           四项之和 1 到 101\n"
-        "        ZNo                固定试卷套数，0 到 99\n"
-        "        SCfs SMfs SJfs STfs 每题分数，0 到 100\n"
-        "        JSsj               考试时间（分钟），0 到 179\n"
-        "        ZFjs               计时显示: used（已用时间）或 left（剩余时间）\n"
-        "        LxKs               模式: exam（考试）或 practice（练习）\n"
-        "        KeyDisp            显示答案: yes 或 no\n"
-        "  orlivane-bank config start-password DIR\n"
-        "      设置考试开始密码：在终端上不回显地输入两次，或从标准输入读一行。\n"
-        "      密码只以散列值保存。\n");
+               "用法:\n"
+               "  orlivane-bank config show DIR\n"
+               "      显示试卷设置（不显示密码）、各题型试题数和账户。\n"
+               "  orlivane-bank config set DIR 设置项 值\n"
+               "      设置项与取值:\n"
+               "        Biaoti             标题，不能为空\n"
+               "        SCNo SMNo SJNo STNo 每卷单选、多选、判断、填空题数，0 到 100，\n"
+               "                           四项之和 1 到 %1\n"
+               "        ZNo                固定试卷套数，0 到 99\n"
+               "        SCfs SMfs SJfs STfs 每题分数，0 到 100\n"
+               "        JSsj               考试时间（分钟），0 到 179\n"
+               "        ZFjs               计时显示: used（已用时间）或 left（剩余时间）\n"
+               "        LxKs               模式: exam（考试）或 practice（练习）\n"
+               "        KeyDisp            显示答案: yes 或 no\n"
+               "  orlivane-bank config start-password DIR\n"
+               "      设置考试开始密码：在终端上不回显地输入两次，或从标准输入读一行。\n"
+               "      密码只以散列值保存。\n")
+        .arg(paper::kMaxQuestions);
 }
 
 int ConfigCommand::run(const QStringList& arguments, const ToolIo& io) const

@@ -1,7 +1,9 @@
 #include "commands/InitCommand.h"
 
 #include "BankInit.h"
+#include "BankReport.h"
 #include "ToolIo.h"
+#include "paper/PaperSupply.h"
 
 #include <QCommandLineParser>
 
@@ -12,21 +14,19 @@ const QString kStartPasswordVar = QStringLiteral("ORLIVANE_START_PASSWORD");
 
 QString paperSummary(const store::PaperConfig& p)
 {
-    return QStringLiteral("试卷设置: %1，%2，固定试卷 %3 套；每卷单选题 %4 题（每题 %5 分）、"
-                          "多选题 %6 题（每题 %7 分）、判断题 %8 题（每题 %9 分）、")
-               .arg(p.Biaoti, p.LxKs ? QStringLiteral("考试模式") : QStringLiteral("练习模式"))
-               .arg(p.ZNo)
-               .arg(p.SCNo)
-               .arg(p.SCfs)
-               .arg(p.SMNo)
-               .arg(p.SMfs)
-               .arg(p.SJNo)
-               .arg(p.SJfs) +
-           QStringLiteral("填空题 %1 题（每题 %2 分）；考试时间 %3 分钟，%4\n")
-               .arg(p.STNo)
-               .arg(p.STfs)
-               .arg(p.JSsj)
-               .arg(p.ZFjs ? QStringLiteral("显示已用时间") : QStringLiteral("显示剩余时间"));
+    QStringList perType;
+    for (const paper::QuestionType type : paper::kQuestionTypes) {
+        const size_t i = size_t(paper::typeIndex(type));
+        perType << QStringLiteral("%1 %2 题（每题 %3 分）")
+                       .arg(paper::typeTitle(type))
+                       .arg(p.asked()[i])
+                       .arg(p.points()[i]);
+    }
+    // One pass over the pattern, so a title holding "%3" stays as it is.
+    return QStringLiteral("试卷设置: %1，%2，固定试卷 %3 套；每卷%4；考试时间 %5 分钟，%6\n")
+        .arg(p.Biaoti, p.LxKs ? QStringLiteral("考试模式") : QStringLiteral("练习模式"),
+             QString::number(p.ZNo), perType.join(QStringLiteral("、")), QString::number(p.JSsj),
+             p.ZFjs ? QStringLiteral("显示已用时间") : QStringLiteral("显示剩余时间"));
 }
 
 QString passwordLine(const QString& what, const QString& password, bool generated,
@@ -69,11 +69,7 @@ int InitCommand::run(const QStringList& arguments, const ToolIo& io) const
     const BankInit::Result r = BankInit::create(o);
     io.out << QStringLiteral("已创建题库文件: %1\n").arg(r.path);
     io.out << paperSummary(r.paper);
-    io.out << QStringLiteral("试题: 单选题 %1，多选题 %2，判断题 %3，填空题 %4\n")
-                  .arg(r.counts[0])
-                  .arg(r.counts[1])
-                  .arg(r.counts[2])
-                  .arg(r.counts[3]);
+    io.out << QStringLiteral("试题: %1\n").arg(BankReport::perTypeCounts(r.counts));
     io.out << QStringLiteral("账户: Guest（一般用户，密码为空），admin（管理员）\n");
     io.out << passwordLine(QStringLiteral("管理员 admin 的密码"), r.adminPassword, r.adminGenerated,
                            kAdminPasswordVar);
