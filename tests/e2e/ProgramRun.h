@@ -11,8 +11,9 @@ class ProgramRun
 {
 public:
     // `environment` adds to (or overrides) the test's own environment.
+    // `arguments` come after the folders and the key feed (e.g. --admin).
     ProgramRun(const QString& programDir, const QString& resultsDir, const QString& tempDir,
-               const QProcessEnvironment& environment = {})
+               const QProcessEnvironment& environment = {}, const QStringList& arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -24,8 +25,9 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orlivane")),
-            {QStringLiteral("--dir"), programDir, QStringLiteral("--results-dir"), resultsDir,
-             QStringLiteral("--keys-from-stdin")});
+            QStringList{QStringLiteral("--dir"), programDir, QStringLiteral("--results-dir"),
+                        resultsDir, QStringLiteral("--keys-from-stdin")} +
+                arguments);
     }
     ~ProgramRun()
     {
@@ -40,6 +42,7 @@ public:
     bool started() { return m_process.waitForStarted(10000); }
     void keys(const QStringList& lines) { m_process.write((lines.join('\n') + '\n').toUtf8()); }
     bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
     // SIGKILL: no handler runs, nothing is closed or flushed by the program.
     void killHard()
     {
