@@ -549,12 +549,19 @@ void Frm_Edit::openSettings(store::SettingsPage panel)
         setEnabled(false);
 }
 
-// The settings window belongs to the editor: a click on the editor does not bury it.
+// A click on the editor does not bury the settings window; while its page is modal the editor is
+// disabled, and the keyboard goes back to the settings window.
 void Frm_Edit::keepSettingsAbove()
 {
     Form* settings = ctx.windows.find(WindowNames::kSetting);
-    if (settings && settings->isVisible())
-        settings->raise();
+    if (!settings || !settings->isVisible())
+        return;
+    settings->raise();
+    // After the activation that is under way, never inside it: a window system that activates
+    // at once would otherwise finish with the editor active.
+    if (!isEnabled())
+        QMetaObject::invokeMethod(
+            settings, [settings] { settings->activateWindow(); }, Qt::QueuedConnection);
 }
 
 // The find panel works on this window's grid: it goes when the editor goes.

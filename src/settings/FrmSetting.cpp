@@ -40,6 +40,11 @@ void Frm_Setting::load()
     const QRect screenArea = screen()->geometry();
     move(screenArea.left() + screenArea.width() / 3, screenArea.top() + screenArea.height() / 3);
     platform::StripWindowButtons(this);
+    // A dialog of the program to the window system (transient for the program's window group),
+    // so that a window manager keeps it above the editor that opened it. No Qt parent and no
+    // transient parent window: Qt would then count the editor as the active window while the
+    // settings window has the focus, and keystrokes would not reach the settings window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SST2->hide();
     Pic1->hide();
     Pic2->hide();

@@ -39,6 +39,7 @@ class ProgramRun
 {
 public:
     // `environment` adds to (or overrides) the test's own environment.
+    // `extraArguments` come after the folders and the key feed (e.g. --admin).
     ProgramRun(const QString& programDir, const QString& resultsDir, const QString& tempDir,
                const QProcessEnvironment& environment = {}, const QStringList& extraArguments = {})
     {
