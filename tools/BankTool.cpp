@@ -9,6 +9,7 @@
 #include "commands/QuestionsCommand.h"
 #include "commands/RekeyCommand.h"
 #include "commands/ResultsCommand.h"
+#include "commands/ServerCommand.h"
 #include "commands/UsageProblem.h"
 #include "orlivane/Version.h"
 #include "store/StoreError.h"
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<Command>>& commands()
         list.push_back(std::make_unique<CheckCommand>());
         list.push_back(std::make_unique<ResultsCommand>());
         list.push_back(std::make_unique<RekeyCommand>());
+        list.push_back(std::make_unique<ServerCommand>());
         return list;
     }();
     return all;
