@@ -52,7 +52,7 @@ CREATE TABLE orlivane.results (
 );
 CREATE TABLE orlivane.progress (
   id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
-  sitting_id uuid NOT NULL,
+  sitting_id uuid,
   host_name text NOT NULL,
   student_no text NOT NULL,
   student_name text NOT NULL,
@@ -63,7 +63,7 @@ CREATE TABLE orlivane.progress (
   state text NOT NULL CHECK (state IN ('logged_in', 'answering', 'submitted')),
   received_at timestamptz NOT NULL DEFAULT now()
 );
-CREATE INDEX progress_latest ON orlivane.progress (sitting_id, id DESC);
+CREATE INDEX progress_latest ON orlivane.progress (host_name, student_no, student_name, id DESC);
 REVOKE ALL ON orlivane.results, orlivane.progress FROM PUBLIC;
 GRANT INSERT (sitting_id, student_no, student_name, single, multiple, true_false, fill_in, total,
               paper, submitted, ip_address, host_name) ON orlivane.results TO orlivane_exam_pc;
