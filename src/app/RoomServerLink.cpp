@@ -31,7 +31,8 @@ RoomServerLink::RoomServerLink(store::SharedState& state) : m_state(state)
         (void)server::ResultDelivery::deliver(
             settings.resultsDir, settings.dbPassword, settings.server,
             {row, sittingId, server::ResultDelivery::hostName()},
-            QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs));
+            QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs),
+            m_state.sittingLock != nullptr);
         if (auto event = server::ProgressEvent::of(m_state, true)) {
             event->sittingId = sittingId;
             m_progress->report(*event);

@@ -36,11 +36,11 @@ base::Result<> send(PgConnection& connection, const ServerResult& r, QDeadlineTi
 
 base::Result<Outcome> deliver(const QString& resultsDir, const QString& password,
                               const QString& connInfo, const ServerResult& result,
-                              QDeadlineTimer deadline)
+                              QDeadlineTimer deadline, bool sittingHeldHere)
 {
     auto outbox = ResultOutbox::open(
         ResultOutbox::pathFor(resultsDir, result.row.studentNo, result.row.studentName), password,
-        true);
+        true, sittingHeldHere);
     if (!outbox)
         return base::fail(outbox.error());
     if (auto put = (*outbox)->put(result); !put)

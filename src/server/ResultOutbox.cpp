@@ -42,8 +42,9 @@ base::Error errorFor(const QString& path, const store::StoreError& e)
 
 } // namespace
 
-ResultOutbox::ResultOutbox(QString path, std::unique_ptr<store::Connection> db)
-    : m_path(std::move(path)), m_db(std::move(db))
+ResultOutbox::ResultOutbox(QString path, std::unique_ptr<store::Connection> db,
+                           bool sittingHeldHere)
+    : m_path(std::move(path)), m_db(std::move(db)), m_sittingHeldHere(sittingHeldHere)
 {
 }
 
@@ -59,15 +60,20 @@ ResultOutbox::~ResultOutbox()
     }
     if (!empty)
         return;
-    // Nobody holds the candidate's sitting, so nobody is putting a row in it: the empty file may
-    // go. Held by a program, it stays until that program's row is through.
-    auto lock = store::SittingLock::take(journalPathOf(m_path));
-    if (!lock)
-        return;
+    // Only the holder of the candidate's sitting puts rows: held here, or held by nobody, the
+    // empty file may go. Held by another program, it stays until that program's row is through.
+    std::unique_ptr<store::SittingLock> lock;
+    if (!m_sittingHeldHere) {
+        auto taken = store::SittingLock::take(journalPathOf(m_path));
+        if (!taken)
+            return;
+        lock = std::move(*taken);
+    }
     m_db.reset();
     QFile::remove(m_path);
     store::syncFolder(QFileInfo(m_path).absolutePath());
-    (*lock)->releaseAndRemove();
+    if (lock)
+        lock->releaseAndRemove();
 }
 
 QString ResultOutbox::pathFor(const QString& resultsDir, const QString& studentNo,
@@ -88,11 +94,11 @@ QStringList ResultOutbox::filesIn(const QString& resultsDir)
     return paths;
 }
 
-base::Result<std::unique_ptr<ResultOutbox>> ResultOutbox::open(const QString& path,
-                                                               const QString& password, bool create)
+base::Result<std::unique_ptr<ResultOutbox>>
+ResultOutbox::open(const QString& path, const QString& password, bool create, bool sittingHeldHere)
 {
     if (!create && !QFileInfo::exists(path))
-        return std::unique_ptr<ResultOutbox>(new ResultOutbox(path, nullptr));
+        return std::unique_ptr<ResultOutbox>(new ResultOutbox(path, nullptr, false));
     const bool existed = QFileInfo::exists(path);
     try {
         auto db =
@@ -106,7 +112,8 @@ base::Result<std::unique_ptr<ResultOutbox>> ResultOutbox::open(const QString& pa
             return base::fail(base::Error::Kind::Io,
                               QStringLiteral("发送队列文件“%1”所在的文件夹无法同步到磁盘。")
                                   .arg(QDir::toNativeSeparators(path)));
-        return std::unique_ptr<ResultOutbox>(new ResultOutbox(path, std::move(db)));
+        return std::unique_ptr<ResultOutbox>(
+            new ResultOutbox(path, std::move(db), sittingHeldHere));
     } catch (const store::StoreError& e) {
         return base::fail(errorFor(path, e));
     }

@@ -17,8 +17,9 @@ namespace server {
 // The rows a PC still owes the server, kept in an encrypted file beside the candidate's answer
 // journal ("<number><name>.outbox", keyed with the database password) from the moment the row is
 // in the results file until the server has acknowledged it. A row is keyed by its sitting id, so
-// putting it twice keeps one. An outbox left empty is deleted when closed, unless a program holds
-// its candidate's sitting (it may be about to put a row in it).
+// putting it twice keeps one. Rows are put only by the program that holds the candidate's sitting
+// (store::SittingLock), so an outbox left empty is deleted when closed by that program or when
+// no program holds the sitting.
 class ResultOutbox
 {
 public:
@@ -32,9 +33,9 @@ public:
     static QStringList filesIn(const QString& resultsDir);
 
     // Opens the outbox, creating it when missing (and `create` is set; else a missing file is
-    // an outbox with nothing in it).
-    static base::Result<std::unique_ptr<ResultOutbox>> open(const QString& path,
-                                                            const QString& password, bool create);
+    // an outbox with nothing in it). `sittingHeldHere`: the caller holds the candidate's sitting.
+    static base::Result<std::unique_ptr<ResultOutbox>>
+    open(const QString& path, const QString& password, bool create, bool sittingHeldHere = false);
 
     // Adds the row; it is on the disk (file and folder synced) when this succeeds.
     [[nodiscard]] base::Result<> put(const ServerResult& result);
@@ -46,10 +47,11 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    ResultOutbox(QString path, std::unique_ptr<store::Connection> db);
+    ResultOutbox(QString path, std::unique_ptr<store::Connection> db, bool sittingHeldHere);
 
     QString m_path;
     std::unique_ptr<store::Connection> m_db; // null: no file and none wanted
+    bool m_sittingHeldHere = false;
 };
 
 } // namespace server
