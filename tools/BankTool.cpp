@@ -9,6 +9,8 @@
 #include "commands/QuestionsCommand.h"
 #include "commands/RekeyCommand.h"
 #include "commands/ResultsCommand.h"
+#include "commands/RoomCommand.h"
+#include "commands/ServerCommand.h"
 #include "commands/UsageProblem.h"
 #include "orlivane/Version.h"
 #include "store/StoreError.h"
@@ -31,6 +33,8 @@ const std::vector<std::unique_ptr<Command>>& commands()
         list.push_back(std::make_unique<CheckCommand>());
         list.push_back(std::make_unique<ResultsCommand>());
         list.push_back(std::make_unique<RekeyCommand>());
+        list.push_back(std::make_unique<ServerCommand>());
+        list.push_back(std::make_unique<RoomCommand>());
         return list;
     }();
     return all;
@@ -65,7 +69,11 @@ QString usage()
         "                                     汇总成绩文件夹中的全部成绩文件\n"
         "  results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
         "                                     列出、保存或移开留下的答题记录\n"
+        "  results push [--results-dir DIR] [--server CONNINFO]\n"
+        "                                     把发送队列中的成绩发送到考场服务器\n"
         "  rekey DIR                          修改题库的数据库密码\n"
+        "  server init CONNINFO               在考场服务器上建立或升级数据表和角色\n"
+        "  room status CONNINFO               考场服务器上的考场情况，每个考生一行\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"
         "\n"
@@ -75,6 +83,8 @@ QString usage()
         "  ORLIVANE_START_PASSWORD  init: 考试开始密码；未设置时随机生成并显示一次\n"
         "\n"
         "  ORLIVANE_RESULTS_DIR     results collect: 成绩文件夹（默认与考试程序相同）\n"
+        "  ORLIVANE_SERVER          server、room、results push: 考场服务器的连接串\n"
+        "                           （密码放在 PGPASSFILE 或服务文件中，不写在连接串里）\n"
         "\n"
         "退出状态: 0 成功，1 输入有误、命令失败（题库没有任何改动），2 用法错误，\n"
         "          3 成绩只汇总了一部分（有成绩文件无法读取，或文件夹中没有成绩文件），\n"

@@ -23,6 +23,7 @@ const QString kDir = QStringLiteral("dir");
 const QString kResultsDir = QStringLiteral("results-dir");
 const QString kAdmin = QStringLiteral("admin");
 const QString kScale = QStringLiteral("scale");
+const QString kServer = QStringLiteral("server");
 const QString kKeysFromStdin = QStringLiteral("keys-from-stdin");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
@@ -44,6 +45,12 @@ const QList<OptionSpec>& optionSpecs()
          {QStringLiteral("全屏窗口（答题、答题卡、考试窗口）的放大倍数，1 为原始大小；"),
           QStringLiteral("默认按屏幕大小放大（也可用环境变量 ORLIVANE_SCALE）")},
          QStringLiteral("选项 --scale 需要 1 到 10 之间的数（1 为原始大小）。")},
+        {{kServer},
+         QStringLiteral("CONNINFO"),
+         {QStringLiteral(
+              "考场服务器（PostgreSQL）的 libpq 连接串，成绩和进度发送到它，题库从它更新"),
+          QStringLiteral("（也可用环境变量 ORLIVANE_SERVER；密码放在 PGPASSFILE 中）")},
+         QStringLiteral("选项 --server 需要一个连接串。")},
         {{kKeysFromStdin},
          {},
          {QStringLiteral("从标准输入读取按键（自动运行用；每行一条：type 文字、key 按键、"),
@@ -127,6 +134,10 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& exec
     for (const QString& value : parser.values(kScale))
         if (!readScale(value, &cl.settings.scale))
             return fail(spec(kScale).badValue);
+    cl.settings.server = parser.isSet(kServer) ? parser.values(kServer).last()
+                                               : env.value(QStringLiteral("ORLIVANE_SERVER"));
+    if (parser.isSet(kServer) && cl.settings.server.trimmed().isEmpty())
+        return fail(spec(kServer).badValue);
     cl.settings.adminFirst = parser.isSet(kAdmin);
     cl.keysFromStdin = parser.isSet(kKeysFromStdin);
     if (parser.isSet(kHelp))
@@ -159,7 +170,8 @@ QString CommandLine::usage()
                           "环境变量:\n"
                           "  ORLIVANE_DB_PASSWORD  题库和考试结果文件的数据库密码\n"
                           "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n"
-                          "  ORLIVANE_SCALE        全屏窗口的放大倍数\n");
+                          "  ORLIVANE_SCALE        全屏窗口的放大倍数\n"
+                          "  ORLIVANE_SERVER       考场服务器的连接串\n");
 }
 
 QString CommandLine::version()

@@ -2,6 +2,7 @@
 #include "answering/AnsweringWindows.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/RoomServerLink.h"
 #include "candidate/CandidateWindows.h"
 #include "exam/ExamWindows.h"
 #include "forms/Context.h"
@@ -43,6 +44,11 @@ int main(int argc, char** argv)
         case CommandLine::Action::Run:
             break;
         }
+        if (const QString bad = RoomServerLink::checkSetting(early.settings.server);
+            !bad.isEmpty()) {
+            std::fputs((bad + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+            return 2;
+        }
     }
 
     Application app(argc, argv);
@@ -57,6 +63,7 @@ int main(int argc, char** argv)
 
     store::SharedState state;
     state.settings = cl.settings;
+    RoomServerLink roomServer(state);
     platform::QtDialogs dialogs;
     app.setDialogs(&dialogs);
     platform::SystemClock clock;

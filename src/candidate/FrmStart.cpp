@@ -225,6 +225,8 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
                 done.error().message + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
                 QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         } else {
+            if (s.resultRecorded)
+                s.resultRecorded(*sitting.submission, sitting.sittingId);
             ctx.dialogs.message(QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")
                                     .arg(QDir::toNativeSeparators(store::ResultsFile::pathFor(
                                         s.settings.resultsDir, studentNo, studentName))),

@@ -345,7 +345,10 @@ void Frm_Exam::onCmdEscClick()
             QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
-    // The row is on the disk (file and folder synced): only now may the journal go.
+    // The row is on the disk (file and folder synced): the room server gets it next, then the
+    // journal may go.
+    if (s.resultRecorded && sitting)
+        s.resultRecorded(row, sitting->sittingId);
     if (s.journal) {
         s.journal->remove();
         s.journal.reset();

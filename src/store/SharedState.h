@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,7 @@ struct Settings
     bool adminFirst = false; // open the administrator login first
     QString lockPath;        // single-instance lock; empty = the per-user default
     double scale = 0;        // layout scale of the windows that cover the screen; 0 = fit it
+    QString server;          // room server connection string (libpq); empty = no server
 
     static QString defaultDbPassword() { return QStringLiteral("718264"); }
     static QString defaultResultsDir();
@@ -123,6 +125,9 @@ struct SharedState
     // The candidate's sitting held for this program from the exam login until its row is
     // recorded, so no other program takes the same sitting.
     std::unique_ptr<SittingLock> sittingLock;
+    // Called once a sitting's row is in the results file, before its journal goes (set when the
+    // program sends rows to a room server): gets the row to the server exactly once.
+    std::function<void(const ResultRow& row, const QString& sittingId)> resultRecorded;
     // The sitting a login chose to continue: the exam window takes its paper instead of
     // assembling one.
     std::optional<JournalState> sittingToResume;

@@ -3,6 +3,7 @@
 #include "ResultsCollect.h"
 #include "ToolIo.h"
 #include "commands/JournalsCommand.h"
+#include "commands/PushCommand.h"
 #include "commands/UsageProblem.h"
 #include "store/SharedState.h"
 
@@ -16,25 +17,27 @@ QString ResultsCommand::name() const
 QString ResultsCommand::help() const
 {
     return QStringLiteral(
-        "用法: orlivane-bank results collect [--results-dir DIR] [--dir DIR]\n"
-        "                                    -o 文件.xlsx|文件.csv\n"
-        "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
-        "  成绩表的各列加文件名和考试次数（重考的考生每次一行），按学号（全为数字时按\n"
-        "  数值）、提交时间排序。XLSX 另有“统计”工作表（每套试卷的人数、平均分、最低分、\n"
-        "  最高分和各 10 分段人数）及分数段柱形图；分数段到满分为止: 满分取自 --dir\n"
-        "  题库的试卷设置，没有 --dir 时取最高分。续考次数取自成绩文件的考试记录。\n"
-        "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
-        "  成绩文件时不写出汇总，退出状态也为 3。\n"
-        "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
-           JournalsCommand().help();
+               "用法: orlivane-bank results collect [--results-dir DIR] [--dir DIR]\n"
+               "                                    -o 文件.xlsx|文件.csv\n"
+               "  用数据库密码打开成绩文件夹中的每个 .mdb 成绩文件，把全部成绩写成一个表:\n"
+               "  成绩表的各列加文件名和考试次数（重考的考生每次一行），按学号（全为数字时按\n"
+               "  数值）、提交时间排序。XLSX 另有“统计”工作表（每套试卷的人数、平均分、最低分、\n"
+               "  最高分和各 10 分段人数）及分数段柱形图；分数段到满分为止: 满分取自 --dir\n"
+               "  题库的试卷设置，没有 --dir 时取最高分。续考次数取自成绩文件的考试记录。\n"
+               "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
+               "  成绩文件时不写出汇总，退出状态也为 3。\n"
+               "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
+           JournalsCommand().help() + PushCommand().help();
 }
 
 int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
 {
     if (arguments.isEmpty())
-        throw UsageProblem{QStringLiteral("results 需要子命令 collect 或 journals。")};
+        throw UsageProblem{QStringLiteral("results 需要子命令 collect、journals 或 push。")};
     if (arguments[0] == QLatin1String("journals"))
         return JournalsCommand().run(arguments.mid(1), io);
+    if (arguments[0] == QLatin1String("push"))
+        return PushCommand().run(arguments.mid(1), io);
     if (arguments[0] != QLatin1String("collect"))
         throw UsageProblem{QStringLiteral("未知的 results 子命令“%1”。").arg(arguments[0])};
     const QCommandLineOption resultsDir(QStringLiteral("results-dir"), QString(),

@@ -1,0 +1,214 @@
+// Every sitting's row reaches the room server exactly once: 200 PCs at once, the server stopped
+// in the middle and started again, a PC killed between its local write and the acknowledgement.
+#include "PostgresServer.h"
+#include "SimulatedPc.h"
+#include "server/PgConnection.h"
+#include "server/ResultDelivery.h"
+#include "server/ResultOutbox.h"
+#include "server/ServerSchema.h"
+#include "store/ResultsFile.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <csignal>
+#include <latch>
+#include <thread>
+
+namespace {
+
+// The rows on the server by sitting id, each with the number of times it is there.
+struct ServerRows
+{
+    QHash<QString, server::ServerResult> bySitting;
+    int total = 0;
+};
+
+ServerRows rowsOn(const PostgresServer& pg)
+{
+    ServerRows found;
+    auto c = server::PgConnection::open(pg.connInfo(server::ServerSchema::kProctorRole));
+    if (!c)
+        return found;
+    auto rows = (*c)->exec(QStringLiteral(
+        "SELECT sitting_id, student_no, student_name, single, multiple, true_false, fill_in, "
+        "total, paper, submitted, ip_address, host_name FROM orlivane.results"));
+    if (!rows)
+        return found;
+    for (const QStringList& r : rows->rows) {
+        server::ServerResult s;
+        s.sittingId = r[0];
+        s.row = {r[1],         r[2],         r[3].toInt(), r[4].toInt(), r[5].toInt(),
+                 r[6].toInt(), r[7].toInt(), r[8],         r[9],         r[10]};
+        s.hostName = r[11];
+        found.bySitting.insert(s.sittingId, s);
+        ++found.total;
+    }
+    return found;
+}
+
+// Each PC's row is on the server once, exactly as its results file holds it.
+void verifyEachOnce(const PostgresServer& pg, const QVector<SimulatedPc>& pcs)
+{
+    const ServerRows rows = rowsOn(pg);
+    QCOMPARE(rows.total, static_cast<int>(pcs.size()));
+    for (const SimulatedPc& pc : pcs) {
+        QVERIFY2(rows.bySitting.contains(pc.result.sittingId), qPrintable(pc.result.row.studentNo));
+        QCOMPARE(rows.bySitting.value(pc.result.sittingId), pc.result);
+        QVERIFY(store::ResultsFile::holdsRow(store::ResultsFile::pathFor(pc.settings.resultsDir,
+                                                                         pc.result.row.studentNo,
+                                                                         pc.result.row.studentName),
+                                             pc.settings.dbPassword, pc.result.row));
+        QVERIFY2(server::ResultOutbox::filesIn(pc.settings.resultsDir).isEmpty(),
+                 qPrintable(pc.settings.resultsDir));
+    }
+}
+
+// All PCs end their sittings at the same moment, each on a thread of its own, as the exam
+// window does: the results file, then the server within 3 s.
+QVector<SimulatedPc> submitAtOnce(const QString& root, int count, const QString& connInfo,
+                                  std::atomic<int>* queued)
+{
+    QVector<SimulatedPc> pcs;
+    for (int i = 0; i < count; ++i)
+        pcs << SimulatedPc::make(root, i);
+    std::latch ready(count);
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (const SimulatedPc& pc : pcs)
+        threads.emplace_back([&, pc] {
+            ready.arrive_and_wait();
+            if (!pc.recordLocally()) {
+                ++failures;
+                return;
+            }
+            auto outcome = server::ResultDelivery::deliver(
+                pc.settings.resultsDir, pc.settings.dbPassword, connInfo, pc.result,
+                QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs));
+            if (!outcome)
+                ++failures;
+            else if (*outcome == server::ResultDelivery::Outcome::Queued)
+                ++*queued;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    if (failures != 0)
+        qWarning("%d PCs could not record their row locally", failures.load());
+    return failures == 0 ? pcs : QVector<SimulatedPc>();
+}
+
+// What the next program start (or results push) on each PC does: send what its outbox holds.
+int drainAll(const QVector<SimulatedPc>& pcs, const QString& connInfo)
+{
+    int sent = 0;
+    for (const SimulatedPc& pc : pcs) {
+        const auto report = server::ResultDelivery::drain(
+            pc.settings.resultsDir, pc.settings.dbPassword, connInfo, QDeadlineTimer(10000));
+        sent += report.sent;
+    }
+    return sent;
+}
+
+} // namespace
+
+class TestResultDelivery : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PostgresServer> m_pg;
+    QString m_examPc;
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        m_pg = PostgresServer::start(&why);
+        QVERIFY2(m_pg, qPrintable(why));
+        auto admin = server::PgConnection::open(m_pg->connInfo());
+        QVERIFY(admin);
+        QVERIFY(server::ServerSchema::upgrade(**admin));
+        m_examPc = m_pg->connInfo(server::ServerSchema::kExamPcRole);
+    }
+    void cleanupTestCase() { m_pg.reset(); }
+    void init() { QVERIFY(m_pg->psql(QStringLiteral("TRUNCATE orlivane.results"))); }
+
+    void twoHundredPcsAtOnce()
+    {
+        QTemporaryDir root;
+        std::atomic<int> queued = 0;
+        const QVector<SimulatedPc> pcs = submitAtOnce(root.path(), 200, m_examPc, &queued);
+        QCOMPARE(pcs.size(), 200);
+        // Any PC the server was too busy for sends at its next start.
+        QCOMPARE(drainAll(pcs, m_examPc), queued.load());
+        verifyEachOnce(*m_pg, pcs);
+    }
+
+    void serverStoppedInTheMiddle()
+    {
+        QTemporaryDir root;
+        std::atomic<int> queued = 0;
+        QVector<SimulatedPc> pcs;
+        constexpr int kRoom = 50;
+        std::thread room([&] { pcs = submitAtOnce(root.path(), kRoom, m_examPc, &queued); });
+        // Stopped once the first rows are in, with the others on their way.
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOn(*m_pg).total >= 10, 60000);
+        const bool stopped = m_pg->stop();
+        room.join();
+        QVERIFY(stopped);
+        QCOMPARE(pcs.size(), kRoom);
+        QVERIFY2(queued > 0, "the stop came after every PC had sent");
+        // While it is down the rows wait in the outboxes.
+        QCOMPARE(drainAll(pcs, m_examPc), 0);
+        QVERIFY(m_pg->startAgain());
+        const int before = rowsOn(*m_pg).total;
+        QCOMPARE(drainAll(pcs, m_examPc), kRoom - before);
+        verifyEachOnce(*m_pg, pcs);
+    }
+
+    // A PC killed after its row is in the outbox (and, the second time, after the server took
+    // it but before the outbox knew): results push gives exactly one row, and a second push none.
+    void killedBeforeTheAcknowledgement_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("in the outbox, not sent") << QStringLiteral("queued");
+        QTest::newRow("on the server, not acknowledged") << QStringLiteral("sent");
+    }
+    void killedBeforeTheAcknowledgement()
+    {
+        QFETCH(QString, stopAt);
+        QTemporaryDir root;
+        QProcess pc;
+        pc.start(QStringLiteral(ORLIVANE_SIMULATED_PC),
+                 {root.path(), QStringLiteral("7"), m_examPc, stopAt});
+        QString steps;
+        QTRY_VERIFY_WITH_TIMEOUT((steps += QString::fromUtf8(pc.readAllStandardOutput()),
+                                  steps.contains(stopAt) || pc.state() == QProcess::NotRunning),
+                                 60000);
+        QCOMPARE(pc.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(pc.processId()), SIGKILL);
+        QVERIFY(pc.waitForFinished(10000));
+        const SimulatedPc expected = SimulatedPc::make(root.path(), 7);
+        QCOMPARE(server::ResultOutbox::filesIn(expected.settings.resultsDir).size(), 1);
+
+        for (const char* sent : {"已发送 1 条", "已发送 0 条"}) {
+            QProcess push;
+            push.start(QStringLiteral(ORLIVANE_BANK_TOOL),
+                       {QStringLiteral("results"), QStringLiteral("push"),
+                        QStringLiteral("--results-dir"), expected.settings.resultsDir,
+                        QStringLiteral("--server"), m_examPc});
+            QVERIFY(push.waitForFinished(30000));
+            const QString out = QString::fromUtf8(push.readAllStandardOutput());
+            QVERIFY2(push.exitCode() == 0, qPrintable(push.readAllStandardError()));
+            QVERIFY2(out.contains(QString::fromUtf8(sent)), qPrintable(out));
+        }
+        const ServerRows rows = rowsOn(*m_pg);
+        QCOMPARE(rows.total, 1);
+        const server::ServerResult onServer = rows.bySitting.values().value(0);
+        QCOMPARE(onServer.row, expected.result.row);
+        QVERIFY(server::ResultOutbox::filesIn(expected.settings.resultsDir).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultDelivery)
+#include "tst_result_delivery.moc"
