@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
+#include "platform/Twips.h"
 #include "platform/UsbStorage.h"
 #include "platform/WindowStyle.h"
 #include "store/AnswerJournal.h"
@@ -43,6 +44,8 @@ QIcon emptyIcon()
 
 Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
 {
+    // The same scale as the exam windows: one size of text for the whole run.
+    platform::scaleWithScreen(this, ctx.state.settings.scale);
     Label2 = namedControl<QLabel>(this, "Label2");
     Label5 = namedControl<QLabel>(this, "Label5");
     Label3 = namedControl<QLabel>(this, "Label3");
@@ -66,11 +69,11 @@ Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
     Text1->setAccessibleName(Label3->text());
     Text2->setAccessibleName(Label4->text());
 
-    Label2->setFont(platform::pointFont(18, platform::Weight::Bold));
+    Label2->setFont(platform::scaledFont(this, 18, platform::Weight::Bold));
     Label2->setAlignment(Qt::AlignCenter);
     Label5->setAlignment(Qt::AlignCenter);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1->setMinimumWidth(220);
+    Text1->setMinimumWidth(platform::scaledPixels(this, 220));
     CmdStart->setDefault(true);
 
     auto* fields = new QFormLayout;
@@ -82,13 +85,13 @@ Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CmdStart);
-    buttons->addSpacing(24);
+    buttons->addSpacing(platform::scaledPixels(this, 24));
     buttons->addWidget(Command1);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(36, 24, 36, 16);
-    layout->setSpacing(14);
+    layout->setContentsMargins(platform::scaledMargins(this, 36, 24, 36, 16));
+    layout->setSpacing(platform::scaledPixels(this, 14));
     layout->addWidget(Label2);
     layout->addWidget(Label5);
     layout->addLayout(fields);
@@ -110,8 +113,10 @@ void Frm_Start::load()
     setWindowIcon(emptyIcon());
 
     adjustSize();
-    const QRect screenArea = screen()->geometry();
-    move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
+    // In the middle of the screen, as the other candidate windows are.
+    QRect frame = rect();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
 
     platform::makeKiosk(this);
     // A sitting chosen before "重新登录" is not continued by another login, nor held.

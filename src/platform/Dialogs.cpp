@@ -3,6 +3,7 @@
 #include "PasswordEcho.h"
 
 #include "ScreenText.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -56,6 +57,9 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 {
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox")); // found by name in automated runs
+    // At the scale of the window it belongs to: a candidate's box as large as the candidate's
+    // windows.
+    box.setFont(scaledApplicationFont(box.parentWidget()));
     box.setWindowTitle(titleOrDefault(title));
     box.setTextFormat(Qt::PlainText); // typed texts quoted in a message are never markup
     box.setText(toScreen(text));
@@ -113,6 +117,7 @@ std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString
 {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
+    dialog.setFont(scaledApplicationFont(dialog.parentWidget()));
     dialog.setWindowTitle(titleOrDefault(title));
     dialog.setLabelText(toScreen(prompt));
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);

@@ -31,8 +31,8 @@ private slots:
         const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixelColor(8, 8).alpha(), 0); // an empty picture
-        const QRect screen = w->screen()->geometry();
-        QCOMPARE(w->pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        // In the middle of the screen.
+        QCOMPARE(w->geometry().center(), w->screen()->availableGeometry().center());
         QCOMPARE(platform::caption(h.control<QLabel>("Frm_Start", "Label2")),
                  QString("计算机应用基础"));
         QCOMPARE(h.control<QLabel>("Frm_Start", "Label5")->text(),
