@@ -152,8 +152,7 @@ bool Frm_Start::loadBank()
         return true;
     } catch (const store::StoreError& error) {
         // Without a question bank there is nothing to offer: say why and end.
-        ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
-                            platform::Buttons::Ok);
+        ctx.dialogs.failure(error.error(), {}, QStringLiteral("题库错误"));
         ctx.windows.endProgram(1);
         return false;
     }
@@ -197,8 +196,8 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     if (auto lock = store::SittingLock::take(path)) {
         s.sittingLock = std::move(*lock);
     } else if (lock.error().kind == base::Error::Kind::Busy) {
-        ctx.dialogs.message(lock.error().message, QStringLiteral("考试正在进行"),
-                            platform::Icon::Warning, platform::Buttons::Ok);
+        ctx.dialogs.failure(lock.error(), {}, QStringLiteral("考试正在进行"),
+                            platform::Icon::Warning);
         emptyBoxes();
         return true;
     }
@@ -214,21 +213,22 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
         sitting = store::AnswerJournal::read(path, s.settings.dbPassword);
     } catch (const store::StoreError& e) {
         // Nothing is lost: the file stays as it is, and the proctor is told how to set it aside.
-        ctx.dialogs.message(
-            e.message() + QStringLiteral("\r\r这份答题记录保持原样。请监考老师运行\r"
-                                         "orlivane-bank results journals --set-aside \"%1\"\r"
-                                         "把它移到一边（文件保留，改名为 .bad），然后考生再登录。")
-                              .arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("答题记录无法读取"), platform::Icon::Error, platform::Buttons::Ok);
+        ctx.dialogs.failure(
+            e.error(),
+            QStringLiteral("\r\r这份答题记录保持原样。请监考老师运行\r"
+                           "orlivane-bank results journals --set-aside \"%1\"\r"
+                           "把它移到一边（文件保留，改名为 .bad），然后考生再登录。")
+                .arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("答题记录无法读取"));
         return settledHere();
     }
 
     if (sitting.submitting()) {
         // The exam was ended and its row was being recorded: finish that, without asking.
         if (const auto done = store::completeRecording(path, sitting, s.settings); !done) {
-            ctx.dialogs.message(
-                done.error().message + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
-                QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
+            ctx.dialogs.failure(done.error(),
+                                QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
+                                QStringLiteral("成绩没有保存"));
         } else {
             ctx.dialogs.message(QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")
                                     .arg(QDir::toNativeSeparators(store::ResultsFile::pathFor(
