@@ -49,6 +49,19 @@ void keepClearOfInputs(QMessageBox& box)
     box.move(place.topLeft());
 }
 
+// The window a box belongs to: the active one, or, between two boxes when no window is active
+// yet, the program's visible window, so that the box stands over it at its scale.
+QWidget* boxParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::Popup)
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 QString Dialogs::titleOrDefault(const QString& title)
@@ -91,7 +104,7 @@ Answer Dialogs::failure(const base::Error& raw, const QString& more, const QStri
 Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
                               const QString& detail)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(boxParent());
     box.setObjectName(QStringLiteral("MessageBox")); // found by name in automated runs
     // At the scale of the window it belongs to: a candidate's box as large as the candidate's
     // windows.
@@ -154,7 +167,7 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
                                             const QString& initial, bool password)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(boxParent());
     dialog.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
     dialog.setFont(scaledApplicationFont(dialog.parentWidget()));
     dialog.setWindowTitle(titleOrDefault(title));

@@ -62,7 +62,7 @@ protected:
 // its file name alone, the whole paths added to the detail.
 base::Error withoutPaths(const base::Error& error);
 
-// Real Qt boxes, parented to the active window.
+// Real Qt boxes, parented to the active window (or the visible one while none is active).
 class QtDialogs : public Dialogs
 {
 public:
