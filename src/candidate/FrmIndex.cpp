@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
 #include "platform/SingleInstance.h"
+#include "platform/Twips.h"
 #include "platform/WindowStyle.h"
 #include "store/SharedState.h"
 
@@ -23,6 +24,8 @@
 
 Frm_Index::Frm_Index(Context& context) : Form(context, WindowNames::kIndex)
 {
+    // The same scale as the exam windows: one size of text for the whole run.
+    platform::scaleWithScreen(this, ctx.state.settings.scale);
     Label3 = namedControl<QLabel>(this, "Label3");
     LblTip = namedControl<QLabel>(this, "LblTip");
     Label1 = namedControl<QLabel>(this, "Label1");
@@ -43,7 +46,7 @@ Frm_Index::Frm_Index(Context& context) : Form(context, WindowNames::kIndex)
     Label1->setBuddy(CboChoose);
     CboChoose->setAccessibleName(Label1->text());
 
-    Label3->setFont(platform::pointFont(18, platform::Weight::Bold));
+    Label3->setFont(platform::scaledFont(this, 18, platform::Weight::Bold));
     Label3->setAlignment(Qt::AlignCenter);
     LblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblTip->setTextFormat(Qt::PlainText);
@@ -54,13 +57,13 @@ Frm_Index::Frm_Index(Context& context) : Form(context, WindowNames::kIndex)
     choice->addStretch();
     choice->addWidget(Label1);
     choice->addWidget(CboChoose);
-    choice->addSpacing(16);
+    choice->addSpacing(platform::scaledPixels(this, 16));
     choice->addWidget(CmdEnter);
     choice->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(36, 24, 36, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(platform::scaledMargins(this, 36, 24, 36, 16));
+    layout->setSpacing(platform::scaledPixels(this, 16));
     layout->addWidget(Label3);
     layout->addWidget(LblTip);
     layout->addLayout(choice);
@@ -89,7 +92,7 @@ void Frm_Index::load()
 
     const QString examText = CandidateTexts::examModeText(paper, s.candidate.StudentName);
     const QString practiceText = CandidateTexts::practiceModeText(paper);
-    LblTip->setFont(platform::pointFont(12));
+    LblTip->setFont(platform::scaledFont(this, 12));
     platform::setCaption(LblTip, paper.LxKs ? examText : practiceText);
 
     CboChoose->clear();
@@ -97,7 +100,7 @@ void Frm_Index::load()
     CboChoose->setCurrentIndex(-1); // nothing chosen yet
 
     CmdEnter->setText(QStringLiteral("确定"));
-    CmdEnter->setFont(platform::pointFont(12));
+    CmdEnter->setFont(platform::scaledFont(this, 12));
 
     adjustSize();
     QRect frame = rect();

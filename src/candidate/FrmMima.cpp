@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PasswordEcho.h"
 #include "platform/ScreenText.h"
+#include "platform/Twips.h"
 #include "store/PasswordHash.h"
 #include "store/SharedState.h"
 
@@ -21,6 +22,8 @@
 
 Frm_mima::Frm_mima(Context& context) : Form(context, WindowNames::kMima)
 {
+    // The same scale as the exam windows: one size of text for the whole run.
+    platform::scaleWithScreen(this, ctx.state.settings.scale);
     Label1 = namedControl<QLabel>(this, "Label1");
     Label2 = namedControl<QLabel>(this, "Label2");
     Text1 = namedControl<QLineEdit>(this, "Text1");
@@ -35,7 +38,7 @@ Frm_mima::Frm_mima(Context& context) : Form(context, WindowNames::kMima)
     Label2->setBuddy(Text1);
     Text1->setAccessibleName(Label2->text());
     platform::echoStars(Text1); // the start password is not shown on screen
-    Text1->setMinimumWidth(200);
+    Text1->setMinimumWidth(platform::scaledPixels(this, 200));
     Label1->setTextFormat(Qt::PlainText);
     Command1->setDefault(true);
 
@@ -48,13 +51,13 @@ Frm_mima::Frm_mima(Context& context) : Form(context, WindowNames::kMima)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
-    buttons->addSpacing(24);
+    buttons->addSpacing(platform::scaledPixels(this, 24));
     buttons->addWidget(Command2);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 20, 30, 20);
-    layout->setSpacing(16);
+    layout->setContentsMargins(platform::scaledMargins(this, 30, 20, 30, 20));
+    layout->setSpacing(platform::scaledPixels(this, 16));
     layout->addWidget(Label1);
     layout->addLayout(entry);
     layout->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenText.h"
+#include "platform/Twips.h"
 #include "platform/UsbStorage.h"
 #include "platform/WindowStyle.h"
 #include "store/AnswerJournal.h"
@@ -43,6 +44,8 @@ QIcon emptyIcon()
 
 Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
 {
+    // The same scale as the exam windows: one size of text for the whole run.
+    platform::scaleWithScreen(this, ctx.state.settings.scale);
     Label2 = namedControl<QLabel>(this, "Label2");
     Label5 = namedControl<QLabel>(this, "Label5");
     Label3 = namedControl<QLabel>(this, "Label3");
@@ -66,11 +69,11 @@ Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
     Text1->setAccessibleName(Label3->text());
     Text2->setAccessibleName(Label4->text());
 
-    Label2->setFont(platform::pointFont(18, platform::Weight::Bold));
+    Label2->setFont(platform::scaledFont(this, 18, platform::Weight::Bold));
     Label2->setAlignment(Qt::AlignCenter);
     Label5->setAlignment(Qt::AlignCenter);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1->setMinimumWidth(220);
+    Text1->setMinimumWidth(platform::scaledPixels(this, 220));
     CmdStart->setDefault(true);
 
     auto* fields = new QFormLayout;
@@ -82,13 +85,13 @@ Frm_Start::Frm_Start(Context& context) : Form(context, WindowNames::kStart)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CmdStart);
-    buttons->addSpacing(24);
+    buttons->addSpacing(platform::scaledPixels(this, 24));
     buttons->addWidget(Command1);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(36, 24, 36, 16);
-    layout->setSpacing(14);
+    layout->setContentsMargins(platform::scaledMargins(this, 36, 24, 36, 16));
+    layout->setSpacing(platform::scaledPixels(this, 14));
     layout->addWidget(Label2);
     layout->addWidget(Label5);
     layout->addLayout(fields);
@@ -110,8 +113,10 @@ void Frm_Start::load()
     setWindowIcon(emptyIcon());
 
     adjustSize();
-    const QRect screenArea = screen()->geometry();
-    move(screenArea.left() + screenArea.width() / 4, screenArea.top() + screenArea.height() / 4);
+    // In the middle of the screen, as the other candidate windows are.
+    QRect frame = rect();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
 
     platform::makeKiosk(this);
     // A sitting chosen before "重新登录" is not continued by another login, nor held.
@@ -147,8 +152,7 @@ bool Frm_Start::loadBank()
         return true;
     } catch (const store::StoreError& error) {
         // Without a question bank there is nothing to offer: say why and end.
-        ctx.dialogs.message(error.message(), QStringLiteral("题库错误"), platform::Icon::Error,
-                            platform::Buttons::Ok);
+        ctx.dialogs.failure(error.error(), {}, QStringLiteral("题库错误"));
         ctx.windows.endProgram(1);
         return false;
     }
@@ -192,8 +196,8 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     if (auto lock = store::SittingLock::take(path)) {
         s.sittingLock = std::move(*lock);
     } else if (lock.error().kind == base::Error::Kind::Busy) {
-        ctx.dialogs.message(lock.error().message, QStringLiteral("考试正在进行"),
-                            platform::Icon::Warning, platform::Buttons::Ok);
+        ctx.dialogs.failure(lock.error(), {}, QStringLiteral("考试正在进行"),
+                            platform::Icon::Warning);
         emptyBoxes();
         return true;
     }
@@ -209,21 +213,22 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
         sitting = store::AnswerJournal::read(path, s.settings.dbPassword);
     } catch (const store::StoreError& e) {
         // Nothing is lost: the file stays as it is, and the proctor is told how to set it aside.
-        ctx.dialogs.message(
-            e.message() + QStringLiteral("\r\r这份答题记录保持原样。请监考老师运行\r"
-                                         "orlivane-bank results journals --set-aside \"%1\"\r"
-                                         "把它移到一边（文件保留，改名为 .bad），然后考生再登录。")
-                              .arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("答题记录无法读取"), platform::Icon::Error, platform::Buttons::Ok);
+        ctx.dialogs.failure(
+            e.error(),
+            QStringLiteral("\r\r这份答题记录保持原样。请监考老师运行\r"
+                           "orlivane-bank results journals --set-aside \"%1\"\r"
+                           "把它移到一边（文件保留，改名为 .bad），然后考生再登录。")
+                .arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("答题记录无法读取"));
         return settledHere();
     }
 
     if (sitting.submitting()) {
         // The exam was ended and its row was being recorded: finish that, without asking.
         if (const auto done = store::completeRecording(path, sitting, s.settings); !done) {
-            ctx.dialogs.message(
-                done.error().message + QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
-                QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
+            ctx.dialogs.failure(done.error(),
+                                QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
+                                QStringLiteral("成绩没有保存"));
         } else {
             if (s.resultRecorded)
                 s.resultRecorded(*sitting.submission, sitting.sittingId);

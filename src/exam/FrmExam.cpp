@@ -128,8 +128,7 @@ void Frm_Exam::load()
             store::ConfigurationRecord::rereadCounts(s.rsPaper, s.bankPath(), s.paperConfig);
         } catch (const store::StoreError& e) {
             // A record the program cannot read is a bad bank, as at start-up: say why and end.
-            ctx.dialogs.message(e.message(), QStringLiteral("题库错误"), platform::Icon::Error,
-                                platform::Buttons::Ok);
+            ctx.dialogs.failure(e.error(), {}, QStringLiteral("题库错误"));
             ctx.windows.endProgram(1);
             return;
         }
@@ -153,7 +152,7 @@ void Frm_Exam::load()
     }
     const quint64 seed = quint64(ctx.clock.now().toMSecsSinceEpoch());
     if (const auto assembled = AssemblePaper(s, seed); !assembled) {
-        refusePaper(assembled.error().message);
+        refusePaper(assembled.error());
         return;
     }
     if (exam)
@@ -231,8 +230,8 @@ void Frm_Exam::openJournal(const store::JournalState& sitting)
     if (!s.sittingLock) {
         auto lock = store::SittingLock::take(path);
         if (!lock && lock.error().kind == base::Error::Kind::Busy) {
-            ctx.dialogs.message(lock.error().message, QStringLiteral("考试正在进行"),
-                                platform::Icon::Warning, platform::Buttons::Ok);
+            ctx.dialogs.failure(lock.error(), {}, QStringLiteral("考试正在进行"),
+                                platform::Icon::Warning);
             ctx.windows.endProgram(1);
             return;
         }
@@ -262,10 +261,10 @@ void Frm_Exam::openJournal(const store::JournalState& sitting)
 // The bank cannot supply the chosen paper. The counts that fail are the same for every paper of
 // the bank, so choosing again cannot help: say why, send the candidate to the teacher and end
 // the program, which also gives up its single-instance lock.
-void Frm_Exam::refusePaper(const QString& why)
+void Frm_Exam::refusePaper(const base::Error& why)
 {
-    ctx.dialogs.message(why + QStringLiteral("\r请报告老师检查题库。"), QStringLiteral("无法组卷"),
-                        platform::Icon::Warning, platform::Buttons::Ok);
+    ctx.dialogs.failure(why, QStringLiteral("\r请报告老师检查题库。"), QStringLiteral("无法组卷"),
+                        platform::Icon::Warning);
     ctx.windows.endProgram(1);
 }
 
@@ -339,10 +338,10 @@ void Frm_Exam::onCmdEscClick()
             s.journal->clearSubmission(); // not recorded: a crash now resumes the sitting
         // The run goes on with every answer kept, so that the result can be recorded once the
         // cause is mended.
-        ctx.dialogs.message(
-            recorded.error().message + QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
-                                                      "排除问题后再按“结束考试”。"),
-            QStringLiteral("成绩没有保存"), platform::Icon::Error, platform::Buttons::Ok);
+        ctx.dialogs.failure(recorded.error(),
+                            QStringLiteral("\r\r考试没有结束，答案都还保留着。请监考老师"
+                                           "排除问题后再按“结束考试”。"),
+                            QStringLiteral("成绩没有保存"));
         return;
     }
     // The row is on the disk (file and folder synced): the room server gets it next, then the

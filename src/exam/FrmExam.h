@@ -66,7 +66,7 @@ private:
     void takeUpSitting();
     void beginJournal();
     void openJournal(const store::JournalState& sitting);
-    void refusePaper(const QString& why);
+    void refusePaper(const base::Error& why);
     void officeTaskEnded();
 
     platform::TaskProcess* m_task = nullptr;

@@ -3,13 +3,17 @@
 #include "PasswordEcho.h"
 
 #include "ScreenText.h"
+#include "Twips.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 namespace platform {
 
@@ -45,6 +49,19 @@ void keepClearOfInputs(QMessageBox& box)
     box.move(place.topLeft());
 }
 
+// The window a box belongs to: the active one, or, between two boxes when no window is active
+// yet, the program's visible window, so that the box stands over it at its scale.
+QWidget* boxParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::Popup)
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 QString Dialogs::titleOrDefault(const QString& title)
@@ -52,13 +69,52 @@ QString Dialogs::titleOrDefault(const QString& title)
     return title.isEmpty() ? QStringLiteral("Orlivane") : title;
 }
 
-Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons)
+base::Error withoutPaths(const base::Error& error)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // A quoted text with a folder separator in it: “/home/…/vexa.mdb”, “c:\考试结果\…”.
+    static const QRegularExpression quotedPath(QStringLiteral("“([^”]*[/\\\\][^”]*)”"));
+    base::Error plain = error;
+    QStringList details;
+    if (!error.detail.isEmpty())
+        details << error.detail;
+    QRegularExpressionMatchIterator it = quotedPath.globalMatch(error.message);
+    while (it.hasNext()) {
+        const QString path = it.next().captured(1);
+        const QString name =
+            QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+        plain.message.replace(QStringLiteral("“%1”").arg(path), QStringLiteral("“%1”").arg(name));
+        if (!details.join(QLatin1Char('\n')).contains(path))
+            details << path;
+    }
+    plain.detail = details.join(QLatin1Char('\n'));
+    return plain;
+}
+
+Answer Dialogs::failure(const base::Error& raw, const QString& more, const QString& title,
+                        Icon icon, Buttons buttons)
+{
+    const base::Error error = withoutPaths(raw);
+    if (!error.detail.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(titleOrDefault(title) + QStringLiteral("：") + error.message +
+                                QStringLiteral(" 详细信息：") + error.detail));
+    return showMessage(error.message + more, title, icon, buttons, error.detail);
+}
+
+Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                              const QString& detail)
+{
+    QMessageBox box(boxParent());
     box.setObjectName(QStringLiteral("MessageBox")); // found by name in automated runs
+    // At the scale of the window it belongs to: a candidate's box as large as the candidate's
+    // windows.
+    box.setFont(scaledApplicationFont(box.parentWidget()));
     box.setWindowTitle(titleOrDefault(title));
     box.setTextFormat(Qt::PlainText); // typed texts quoted in a message are never markup
     box.setText(toScreen(text));
+    // Behind the box's 详细信息 button, for the proctor: the candidate reads the plain message.
+    if (!detail.isEmpty())
+        box.setDetailedText(toScreen(detail));
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -111,8 +167,9 @@ Answer QtDialogs::showMessage(const QString& text, const QString& title, Icon ic
 std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
                                             const QString& initial, bool password)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(boxParent());
     dialog.setObjectName(QStringLiteral("InputBox")); // found by name in automated runs
+    dialog.setFont(scaledApplicationFont(dialog.parentWidget()));
     dialog.setWindowTitle(titleOrDefault(title));
     dialog.setLabelText(toScreen(prompt));
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);

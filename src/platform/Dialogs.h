@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QString>
 #include <optional>
 
@@ -28,8 +30,16 @@ public:
     Answer message(const QString& text, const QString& title = {}, Icon icon = Icon::None,
                    Buttons buttons = Buttons::Ok)
     {
-        return showMessage(text, title, icon, buttons);
+        return showMessage(text, title, icon, buttons, {});
     }
+
+    // A failure told to the user: the error's message in plain words, then `more` (what happens
+    // now, what to do). Its technical detail (path, engine text) is kept out of the text: a file
+    // quoted with its folders (“/a/b/vexa.mdb”) is named by its file name alone, and the detail
+    // with the whole path is shown under the box's 详细信息 button and goes to standard error for
+    // the log.
+    Answer failure(const base::Error& error, const QString& more, const QString& title,
+                   Icon icon = Icon::Error, Buttons buttons = Buttons::Ok);
 
     // Returns the entered text, or nothing when the box was cancelled. A password box echoes '*'.
     std::optional<QString> input(const QString& prompt, const QString& title = {},
@@ -41,19 +51,24 @@ public:
     static QString titleOrDefault(const QString& title);
 
 protected:
+    // `detail` is empty for a box without technical detail.
     virtual Answer showMessage(const QString& text, const QString& title, Icon icon,
-                               Buttons buttons) = 0;
+                               Buttons buttons, const QString& detail) = 0;
     virtual std::optional<QString> showInput(const QString& prompt, const QString& title,
                                              const QString& initial, bool password) = 0;
 };
 
-// Real Qt boxes, parented to the active window.
+// The error as a candidate reads it: every file quoted with its folders in the message named by
+// its file name alone, the whole paths added to the detail.
+base::Error withoutPaths(const base::Error& error);
+
+// Real Qt boxes, parented to the active window (or the visible one while none is active).
 class QtDialogs : public Dialogs
 {
 public:
 protected:
-    Answer showMessage(const QString& text, const QString& title, Icon icon,
-                       Buttons buttons) override;
+    Answer showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                       const QString& detail) override;
     std::optional<QString> showInput(const QString& prompt, const QString& title,
                                      const QString& initial, bool password) override;
 };

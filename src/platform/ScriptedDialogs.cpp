@@ -3,9 +3,9 @@
 namespace platform {
 
 Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, Icon icon,
-                                    Buttons buttons)
+                                    Buttons buttons, const QString& detail)
 {
-    boxes.append({text, titleOrDefault(title), icon, buttons, false, false});
+    boxes.append({text, titleOrDefault(title), icon, buttons, false, false, detail});
     if (!answers.isEmpty())
         return answers.dequeue();
     switch (buttons) {
@@ -26,7 +26,8 @@ Answer ScriptedDialogs::showMessage(const QString& text, const QString& title, I
 std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const QString& title,
                                                   const QString&, bool password)
 {
-    boxes.append({prompt, titleOrDefault(title), Icon::None, Buttons::OkCancel, true, password});
+    boxes.append(
+        {prompt, titleOrDefault(title), Icon::None, Buttons::OkCancel, true, password, {}});
     if (!inputs.isEmpty())
         return inputs.dequeue();
     unscripted << QStringLiteral("unscripted input box: ") + prompt;

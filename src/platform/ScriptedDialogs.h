@@ -26,6 +26,7 @@ public:
         Buttons buttons = Buttons::Ok;
         bool isInput = false;
         bool password = false;
+        QString detail; // the technical detail behind the box's 详细信息 button
     };
 
     void queueAnswer(Answer a) { answers.enqueue(a); }
@@ -43,8 +44,8 @@ public:
     QStringList unscripted;
 
 protected:
-    Answer showMessage(const QString& text, const QString& title, Icon icon,
-                       Buttons buttons) override;
+    Answer showMessage(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                       const QString& detail) override;
     std::optional<QString> showInput(const QString& prompt, const QString& title,
                                      const QString& initial, bool password) override;
 };

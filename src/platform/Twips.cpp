@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,31 +80,64 @@ double fittingScale(const QSizeF& available, const QSizeF& design)
     return std::max(1.0, ratio);
 }
 
-void scaleToScreen(QWidget* window, double setting)
+double screenScale(double setting)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = logicalDpi(nullptr);
     const QSizeF design(kDesignWidthTwips * dpi / 1440.0, kDesignHeightTwips * dpi / 1440.0);
     const QSizeF available = screen ? QSizeF(screen->availableGeometry().size()) : QSizeF();
     const double fitting = fittingScale(available, design);
-    double scale = setting > 0 ? setting : fitting;
-    if (scale > fitting) {
-        // A larger scale would put controls below or beside the screen, out of reach.
-        static bool told = false;
-        if (!told)
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral("缩放 %1 超出屏幕，改用 %2。")
-                                        .arg(scale)
-                                        .arg(fitting, 0, 'g', 3)));
-        told = true;
-        scale = fitting;
-    }
+    const double scale = setting > 0 ? setting : fitting;
+    if (scale <= fitting)
+        return scale;
+    // A larger scale would put controls below or beside the screen, out of reach.
+    static bool told = false;
+    if (!told)
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(
+                QStringLiteral("缩放 %1 超出屏幕，改用 %2。").arg(scale).arg(fitting, 0, 'g', 3)));
+    told = true;
+    return fitting;
+}
+
+void scaleToScreen(QWidget* window, double setting)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = logicalDpi(nullptr);
+    const QSizeF design(kDesignWidthTwips * dpi / 1440.0, kDesignHeightTwips * dpi / 1440.0);
+    const QSizeF available = screen ? QSizeF(screen->availableGeometry().size()) : QSizeF();
+    const double scale = screenScale(setting);
     window->setProperty(kScaleProperty, scale);
     // What the design area leaves of the screen's width and height goes equally to both sides.
     const QSizeF used = design * scale;
     window->setProperty(kOffsetProperty,
                         QPoint(std::max(0, int((available.width() - used.width()) / 2)),
                                std::max(0, int((available.height() - used.height()) / 2))));
+}
+
+void scaleWithScreen(QWidget* window, double setting)
+{
+    window->setProperty(kScaleProperty, screenScale(setting));
+    window->setFont(scaledApplicationFont(window));
+}
+
+int scaledPixels(const QWidget* widget, int pixels)
+{
+    return static_cast<int>(std::lround(pixels * layoutScale(widget)));
+}
+
+QMargins scaledMargins(const QWidget* widget, int left, int top, int right, int bottom)
+{
+    return QMargins(scaledPixels(widget, left), scaledPixels(widget, top),
+                    scaledPixels(widget, right), scaledPixels(widget, bottom));
+}
+
+QFont scaledApplicationFont(const QWidget* widget)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * layoutScale(widget));
+    return font;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QSizeF>
 
@@ -29,6 +30,20 @@ double fittingScale(const QSizeF& available, const QSizeF& design);
 // error. The design area is centred on the screen: placeInTwips() moves the window's own controls
 // by layoutOffset().
 void scaleToScreen(QWidget* window, double setting);
+// The scale scaleToScreen() gives for `setting`: the setting or the fitting scale, clamped to it.
+double screenScale(double setting);
+// Gives a window that does not cover the screen (the start, paper and start-password windows)
+// the same layout scale as the screen-covering ones, so that every window of a run has one size
+// of text: its own font and the fonts and sizes set through scaledFont() and scaledPixels() grow
+// with it. Such a window stands where it is put (no layout offset); since it is smaller than the
+// design area, it fits the screen at that scale.
+void scaleWithScreen(QWidget* window, double setting);
+// A length in pixels of the design, times the layout scale of the widget's window.
+int scaledPixels(const QWidget* widget, int pixels);
+QMargins scaledMargins(const QWidget* widget, int left, int top, int right, int bottom);
+// The application's font times the layout scale of the widget's window (1 for a widget of no
+// scaled window): for message and input boxes, which take the scale of the window they belong to.
+QFont scaledApplicationFont(const QWidget* widget);
 QPoint layoutOffset(const QWidget* widget);
 double layoutScale(const QWidget* widget);
 

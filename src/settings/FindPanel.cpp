@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using platform::Buttons;
@@ -124,6 +125,10 @@ FindPanel::FindPanel(Context& context, QWidget* parent) : QWidget(parent), ctx(c
     connect(CmdFind, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &FindPanel::onCmdFindClick));
     connect(CmdBack, &QPushButton::clicked, this, &FindPanel::closeRequested);
+    // Escape anywhere in the panel closes it, as the back button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, CmdBack, &QPushButton::click);
     connect(CmdReplace1, &QPushButton::clicked, this,
             guardedSlot(ctx.dialogs, this, &FindPanel::onCmdReplace1Click));
     connect(CmdReplace2, &QPushButton::clicked, this,

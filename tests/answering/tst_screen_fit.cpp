@@ -6,6 +6,7 @@
 #include "PaperFixture.h"
 #include "answering/AnswerSheetText.h"
 #include "answering/SheetList.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -106,6 +108,61 @@ private slots:
         Form* sheet = h.windows.find(QStringLiteral("Frm_Answer"));
         QVERIFY(sheet && sheet->isVisible());
         checkInsideScreen(sheet);
+    }
+
+    // The start, paper and start-password windows and a box shown over them have the scale of
+    // the exam windows (the fitting one, or the setting reduced to it), stand in the middle and
+    // fit the screen.
+    void candidateWindowsShareTheScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("fitting") << 0.0;
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 10") << 10.0;
+    }
+    void candidateWindowsShareTheScale()
+    {
+        QFETCH(double, scale);
+        TestHarness h(paperBank(2, 2, 2, 2, true));
+        h.state.settings.scale = scale;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const double fitting = platform::screenScale(0);
+        const double expected = scale > 0 ? std::min(scale, fitting) : fitting;
+        const double appPoints = QApplication::font().pointSizeF();
+        h.state.candidate.StudentNo = QStringLiteral("20260001");
+        h.state.candidate.StudentName = QStringLiteral("阿依古丽·𠮷买提");
+        for (const QString name : {"Frm_Start", "Frm_Index", "Frm_mima"}) {
+            QWidget* w = h.windows.show(name);
+            QVERIFY2(w && w->isVisible(), qPrintable(name));
+            QCOMPARE(platform::layoutScale(w), expected);
+            QCOMPARE(w->font().pointSizeF(), appPoints * expected);
+            checkInsideScreen(w);
+            QVERIFY2((w->frameGeometry().center() - area.center()).manhattanLength() <= 4,
+                     qPrintable(name));
+            if (name != QStringLiteral("Frm_mima"))
+                h.windows.hide(name);
+        }
+
+        // A real box over the start-password window.
+        QWidget* window = h.windows.find(QStringLiteral("Frm_mima"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QFont boxFont;
+        QRect boxFrame;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxFont = box->font();
+                boxFrame = box->frameGeometry();
+                box->close();
+            }
+        });
+        poll.start(20);
+        platform::QtDialogs real;
+        real.message(QStringLiteral("开考密码不对，请重新输入。"), QStringLiteral("开考密码"),
+                     platform::Icon::Warning);
+        QCOMPARE(boxFont.pointSizeF(), appPoints * expected);
+        QVERIFY(area.contains(boxFrame));
     }
 
     // The answer sheet of a three-column paper whose fill-in answers and keys are as long as a

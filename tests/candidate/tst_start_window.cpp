@@ -2,10 +2,14 @@
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using platform::Answer;
 using platform::Buttons;
@@ -16,6 +20,45 @@ class TestStartWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // A bank the program cannot read ends the run with a box in plain words: the file's name and
+    // what is wrong with it. The path and the engine's own text are kept behind the box's
+    // 详细信息 button, and the box shows them there (a real box).
+    void unreadableBankIsToldInPlainWords()
+    {
+        TestHarness h(candidateBank(true));
+        // A folder in the bank's place: the engine cannot open it.
+        QVERIFY(QFile::remove(h.state.bankPath()));
+        QVERIFY(QDir().mkpath(h.state.bankPath()));
+        h.windows.show("Frm_Start");
+        QVERIFY(h.windows.hasEnded());
+        QCOMPARE(h.windows.exitCode(), 1);
+        const auto& box = h.dialogs.last();
+        QCOMPARE(box.title, QStringLiteral("题库错误"));
+        QCOMPARE(box.icon, Icon::Error);
+        QVERIFY2(box.text.contains(QStringLiteral("vexa.mdb")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(h.programDir()), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("unable to open")), qPrintable(box.text));
+        QVERIFY2(box.detail.contains(h.state.bankPath()), qPrintable(box.detail));
+
+        // The real box: the plain text on the face, the detail behind its button.
+        QString shown;
+        QString behind;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* real = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = real->text();
+                behind = real->detailedText();
+                real->close();
+            }
+        });
+        poll.start(20);
+        platform::QtDialogs dialogs;
+        dialogs.failure(base::Error{base::Error::Kind::Io, box.text, box.detail}, {},
+                        QStringLiteral("题库错误"));
+        QCOMPARE(shown, box.text);
+        QCOMPARE(behind, box.detail);
+    }
+
     void examModeLoadShowsTheLogin()
     {
         BankBuilder bank = candidateBank(true);
@@ -31,8 +74,8 @@ private slots:
         const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixelColor(8, 8).alpha(), 0); // an empty picture
-        const QRect screen = w->screen()->geometry();
-        QCOMPARE(w->pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        // In the middle of the screen.
+        QCOMPARE(w->geometry().center(), w->screen()->availableGeometry().center());
         QCOMPARE(platform::caption(h.control<QLabel>("Frm_Start", "Label2")),
                  QString("计算机应用基础"));
         QCOMPARE(h.control<QLabel>("Frm_Start", "Label5")->text(),
@@ -205,11 +248,14 @@ private slots:
         QCOMPARE(h.dialogs.last().title, QString("题库错误"));
         QCOMPARE(h.dialogs.last().icon, Icon::Error);
         QCOMPARE(h.dialogs.last().buttons, Buttons::Ok);
-        QVERIFY2(h.dialogs.last().text.contains(QDir::toNativeSeparators(bankFile)) ||
-                     h.dialogs.last().text.contains(bankFile),
+        // The file by its name in the text, the whole path in the detail for the proctor.
+        QVERIFY2(h.dialogs.last().text.contains(QStringLiteral("“vexa.mdb”")),
                  qPrintable(h.dialogs.last().text));
+        QVERIFY2(h.dialogs.last().detail.contains(QDir::toNativeSeparators(bankFile)) ||
+                     h.dialogs.last().detail.contains(bankFile),
+                 qPrintable(h.dialogs.last().detail));
         if (!expected.isEmpty())
-            QCOMPARE(h.dialogs.last().text, QStringLiteral("题库文件“") + bankFile + expected);
+            QCOMPARE(h.dialogs.last().text, QStringLiteral("题库文件“vexa.mdb") + expected);
         QVERIFY(h.windows.hasEnded());
         QCOMPARE(h.windows.exitCode(), 1);
         QVERIFY(shown.names.isEmpty());

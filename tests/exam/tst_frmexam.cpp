@@ -165,7 +165,9 @@ private slots:
         QCOMPARE(run.show(), nullptr);
         QCOMPARE(run.h.dialogs.boxes.size(), 1);
         const auto& box = run.h.dialogs.last();
-        QCOMPARE(box.text, QStringLiteral("题库文件“") + run.h.state.bankPath() + expected);
+        // The file by its name; its folder only in the detail, for the proctor.
+        QCOMPARE(box.text, QStringLiteral("题库文件“vexa.mdb") + expected);
+        QVERIFY(box.detail.contains(run.h.state.bankPath()));
         QCOMPARE(box.title, QStringLiteral("题库错误"));
         QCOMPARE(box.icon, platform::Icon::Error);
         QVERIFY(run.h.windows.hasEnded());
@@ -333,8 +335,9 @@ private slots:
         const auto& box = run.h.dialogs.last();
         QCOMPARE(box.icon, platform::Icon::Error);
         QCOMPARE(box.buttons, platform::Buttons::Ok);
-        QVERIFY2(box.text.contains(QDir::toNativeSeparators(run.resultsPath())),
-                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QFileInfo(run.resultsPath()).fileName()), qPrintable(box.text));
+        QVERIFY2(box.detail.contains(QDir::toNativeSeparators(run.resultsPath())),
+                 qPrintable(box.detail));
         QVERIFY2(box.text.contains(QStringLiteral("无法创建成绩文件夹")), qPrintable(box.text));
         QVERIFY(run.h.windows.isLoaded(QStringLiteral("Frm_Exam")));
         QVERIFY(w->isVisible());

@@ -276,6 +276,24 @@ private slots:
         }
     }
 
+    // Escape closes 记录查询 wherever its focus is, as 返回 does.
+    void escapeClosesTheFindPanel()
+    {
+        TestHarness h(adminBank());
+        SettingsWindow s(h, "admin", "secret");
+        for (const char* focus : {"TxtQuery", "CboQuery", "CmdFind"}) {
+            s.open("MnuQuery");
+            Form* w = s.window();
+            QVERIFY(w->isVisible());
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            s.c<QWidget>(focus)->setFocus();
+            QTest::keyClick(s.c<QWidget>(focus), Qt::Key_Escape);
+            QVERIFY2(!w->isVisible(), focus);
+            QVERIFY(h.windows.isLoaded("Frm_Setting"));
+        }
+    }
+
     void enterInTheFindBoxMovesToFind()
     {
         TestHarness h(adminBank());
