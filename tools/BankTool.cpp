@@ -73,6 +73,7 @@ QString usage()
         "                                     把发送队列中的成绩发送到考场服务器\n"
         "  rekey DIR                          修改题库的数据库密码\n"
         "  server init CONNINFO               在考场服务器上建立或升级数据表和角色\n"
+        "  server publish DIR CONNINFO        把题库发布到考场服务器\n"
         "  room status CONNINFO               考场服务器上的考场情况，每个考生一行\n"
         "  --help                             显示本帮助\n"
         "  --version                          显示版本\n"

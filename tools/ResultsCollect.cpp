@@ -4,8 +4,8 @@
 #include "FileProblem.h"
 #include "XlsxWriter.h"
 #include "store/Connection.h"
-#include "store/ResultsFile.h"
 #include "store/LoadConfiguration.h"
+#include "store/ResultsFile.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
@@ -78,6 +78,32 @@ QString csvSafe(const QVariant& value)
 
 } // namespace
 
+void finish(Collected& c)
+{
+    const int number = int(c.columns.indexOf(QStringLiteral("学号")));
+    const int time = int(c.columns.indexOf(QStringLiteral("提交时间")));
+    const bool numeric = number >= 0 && allDigits(c.rows, number);
+    std::stable_sort(c.rows.begin(), c.rows.end(), [&](const auto& a, const auto& b) {
+        const QString na = number >= 0 ? a[number].toString() : QString();
+        const QString nb = number >= 0 ? b[number].toString() : QString();
+        if (na != nb) {
+            if (numeric && na.toLongLong() != nb.toLongLong())
+                return na.toLongLong() < nb.toLongLong();
+            return na < nb;
+        }
+        return time >= 0 && a[time].toString() < b[time].toString();
+    });
+    // A re-take is a row of its own; each row says how many sittings its candidate has.
+    if (!c.columns.isEmpty()) {
+        QHash<QString, int> sittings;
+        for (const auto& row : c.rows)
+            ++sittings[number >= 0 ? row[number].toString() : QString()];
+        c.columns << kSittingsColumn;
+        for (auto& row : c.rows)
+            row << sittings.value(number >= 0 ? row[number].toString() : QString());
+    }
+}
+
 Collected collect(const QString& resultsDir, const QString& dbPassword)
 {
     const QDir dir(resultsDir);
@@ -115,28 +141,7 @@ Collected collect(const QString& resultsDir, const QString& dbPassword)
             c.failures.append({info.fileName(), e.message()});
         }
     }
-    const int number = int(c.columns.indexOf(QStringLiteral("学号")));
-    const int time = int(c.columns.indexOf(QStringLiteral("提交时间")));
-    const bool numeric = number >= 0 && allDigits(c.rows, number);
-    std::stable_sort(c.rows.begin(), c.rows.end(), [&](const auto& a, const auto& b) {
-        const QString na = number >= 0 ? a[number].toString() : QString();
-        const QString nb = number >= 0 ? b[number].toString() : QString();
-        if (na != nb) {
-            if (numeric && na.toLongLong() != nb.toLongLong())
-                return na.toLongLong() < nb.toLongLong();
-            return na < nb;
-        }
-        return time >= 0 && a[time].toString() < b[time].toString();
-    });
-    // A re-take is a row of its own; each row says how many sittings its candidate has.
-    if (!c.columns.isEmpty()) {
-        QHash<QString, int> sittings;
-        for (const auto& row : c.rows)
-            ++sittings[number >= 0 ? row[number].toString() : QString()];
-        c.columns << kSittingsColumn;
-        for (auto& row : c.rows)
-            row << sittings.value(number >= 0 ? row[number].toString() : QString());
-    }
+    finish(c);
     return c;
 }
 

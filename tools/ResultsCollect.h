@@ -30,6 +30,8 @@ struct Collected
 };
 
 Collected collect(const QString& resultsDir, const QString& dbPassword);
+// Sorts gathered rows (number, then submission time) and adds 考试次数 to each.
+void finish(Collected& collected);
 // Writes the output file by its extension (.xlsx or .csv). fullMarks: the paper's full marks for
 // the bands (from the bank's paper record); 0 takes the highest score. Throws store::StoreError.
 void write(const Collected& collected, const QString& path, int fullMarks = 0);

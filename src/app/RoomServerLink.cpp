@@ -1,10 +1,16 @@
 #include "app/RoomServerLink.h"
 
+#include "forms/Form.h"
+#include "forms/WindowNames.h"
+#include "forms/WindowRegistry.h"
+#include "server/BankUpdate.h"
 #include "server/ConnInfo.h"
 #include "server/PgConnection.h"
 #include "server/ProgressReporter.h"
 #include "server/ResultDelivery.h"
 #include "store/SharedState.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -18,6 +24,14 @@ RoomServerLink::RoomServerLink(store::SharedState& state) : m_state(state)
     const store::Settings settings = state.settings;
     if (settings.server.isEmpty())
         return;
+    if (!settings.adminFirst) {
+        const auto bank =
+            server::BankUpdate::fromServer(state.bankPath(), settings.dbPassword, settings.server,
+                                           QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs));
+        m_bankNotice = bank.message;
+        if (!m_bankNotice.isEmpty())
+            std::fprintf(stderr, "%s\n", m_bankNotice.toLocal8Bit().constData());
+    }
     m_drain.reset(QThread::create([settings] {
         (void)server::ResultDelivery::drain(
             settings.resultsDir, settings.dbPassword, settings.server,
@@ -64,6 +78,14 @@ void RoomServerLink::sampleProgress()
     m_lastKey = key;
     m_sinceSent.start();
     m_progress->report(*event);
+}
+
+void RoomServerLink::noteOnStartWindow(WindowRegistry& windows) const
+{
+    if (m_bankNotice.isEmpty())
+        return;
+    if (Form* start = windows.find(WindowNames::kStart))
+        start->setWindowTitle(start->windowTitle() + QStringLiteral(" — ") + m_bankNotice);
 }
 
 QString RoomServerLink::checkSetting(const QString& connInfo)

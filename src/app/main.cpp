@@ -89,6 +89,7 @@ int main(int argc, char** argv)
 
     // The administration is reached only by starting the program for it.
     windows.show(state.settings.adminFirst ? WindowNames::kAccess : WindowNames::kStart);
+    roomServer.noteOnStartWindow(windows);
     if (windows.hasEnded())
         return windows.exitCode();
     return QApplication::exec();

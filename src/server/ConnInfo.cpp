@@ -51,8 +51,8 @@ base::Result<> check(const QString& connInfo)
     for (const PQconninfoOption* o = parsed.options; o->keyword; ++o)
         if (o->val && *o->val && qstrcmp(o->keyword, "password") == 0)
             return base::fail(base::Error::Kind::BadInput,
-                              QStringLiteral("服务器连接串里不能写密码：请把密码放在 PGPASSFILE "
-                                             "（~/.pgpass）或服务文件中。"));
+                              QStringLiteral("服务器连接串里不能写密码：请把密码放在 "
+                                             "PGPASSFILE（~/.pgpass）或服务文件中。"));
     return {};
 }
 

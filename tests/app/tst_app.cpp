@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(cl.settings.scale, scale);
     }
 
+    // --server CONNINFO and ORLIVANE_SERVER: the option wins; neither means no server.
+    void serverSetting_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("none") << QStringList{} << ""
+                              << "";
+        QTest::newRow("option") << QStringList{"--server", "host=a dbname=b"} << ""
+                                << "host=a dbname=b";
+        QTest::newRow("environment") << QStringList{} << "service=room"
+                                     << "service=room";
+        QTest::newRow("option wins") << QStringList{"--server", "host=a"} << "service=room"
+                                     << "host=a";
+    }
+    void serverSetting()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, environment);
+        QFETCH(QString, server);
+        QProcessEnvironment env;
+        if (!environment.isEmpty())
+            env.insert("ORLIVANE_SERVER", environment);
+        const CommandLine cl = CommandLine::parse(QStringList{"orlivane"} + args, "/opt/exe", env);
+        QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
+        QCOMPARE(cl.settings.server, server);
+    }
+
     // Each refused command line says what is wrong with the argument as it was typed.
     void refusalTexts_data()
     {

@@ -56,6 +56,9 @@ private slots:
             "  --admin             先打开管理员登录窗口\n"
             "  --scale F           全屏窗口（答题、答题卡、考试窗口）的放大倍数，1 为原始大小；\n"
             "                      默认按屏幕大小放大（也可用环境变量 ORLIVANE_SCALE）\n"
+            "  --server CONNINFO   考场服务器（PostgreSQL）的 libpq "
+            "连接串，成绩和进度发送到它，题库从它更新\n"
+            "                      （也可用环境变量 ORLIVANE_SERVER；密码放在 PGPASSFILE 中）\n"
             "  --keys-from-stdin   从标准输入读取按键（自动运行用；每行一条：type 文字、key "
             "按键、\n"
             "                      wait 毫秒）\n"
@@ -65,7 +68,8 @@ private slots:
             "环境变量:\n"
             "  ORLIVANE_DB_PASSWORD  题库和考试结果文件的数据库密码\n"
             "  ORLIVANE_RESULTS_DIR  考试结果文件夹\n"
-            "  ORLIVANE_SCALE        全屏窗口的放大倍数\n");
+            "  ORLIVANE_SCALE        全屏窗口的放大倍数\n"
+            "  ORLIVANE_SERVER       考场服务器的连接串\n");
         const QString seeHelp = QStringLiteral("\n请用 --help 查看用法。\n");
         QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << "";
@@ -76,6 +80,13 @@ private slots:
         QTest::newRow("scale out of range")
             << QStringList{"--scale", "0.5"} << 2 << ""
             << "选项 --scale 需要 1 到 10 之间的数（1 为原始大小）。" + seeHelp;
+        // The password of the room server never goes on the command line.
+        QTest::newRow("server string with a password")
+            << QStringList{"--server", "host=10.0.0.5 dbname=orlivane password=hunter2"} << 2 << ""
+            << "考场服务器设置：服务器连接串里不能写密码：请把密码放在 PGPASSFILE（~/.pgpass）"
+               "或服务文件中。\n";
+        QTest::newRow("server without its string") << QStringList{"--server"} << 2 << ""
+                                                   << "选项 --server 需要一个连接串。" + seeHelp;
     }
     void answersOnTheTerminal()
     {

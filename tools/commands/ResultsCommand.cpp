@@ -1,13 +1,37 @@
 #include "commands/ResultsCommand.h"
 
 #include "ResultsCollect.h"
+#include "ServerResults.h"
 #include "ToolIo.h"
 #include "commands/JournalsCommand.h"
 #include "commands/PushCommand.h"
+#include "commands/ServerSetting.h"
 #include "commands/UsageProblem.h"
+#include "server/PgConnection.h"
 #include "store/SharedState.h"
 
 #include <QCommandLineParser>
+
+namespace {
+
+// results collect --server: the rows the room server holds, into the same sheet.
+int collectFromServer(const QString& given, const QString& output, const QString& bankDir,
+                      const ToolIo& io)
+{
+    constexpr int kTimeoutMs = 30000;
+    const QString connInfo = ServerSetting::resolve(given, io, QStringLiteral("results collect"));
+    auto connection = ServerSetting::connect(connInfo, kTimeoutMs);
+    const auto collected = ServerResults::collect(*connection, QDeadlineTimer(kTimeoutMs));
+    ResultsCollect::write(
+        collected, output,
+        bankDir.isEmpty() ? 0 : ResultsCollect::fullMarks(bankDir, io.databasePassword()));
+    io.out << QStringLiteral("已把考场服务器上的 %1 条成绩汇总到“%2”。\n")
+                  .arg(collected.rows.size())
+                  .arg(output);
+    return BankTool::Ok;
+}
+
+} // namespace
 
 QString ResultsCommand::name() const
 {
@@ -26,7 +50,8 @@ QString ResultsCommand::help() const
                "  题库的试卷设置，没有 --dir 时取最高分。续考次数取自成绩文件的考试记录。\n"
                "  无法读取的文件逐个列在标准错误上并计入汇总行，退出状态为 3；文件夹中没有\n"
                "  成绩文件时不写出汇总，退出状态也为 3。\n"
-               "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n") +
+               "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n"
+               "  --server: 改为读取考场服务器上的成绩（监考角色的连接串），文件列为考试机名。\n") +
            JournalsCommand().help() + PushCommand().help();
 }
 
@@ -44,14 +69,19 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
                                         QStringLiteral("DIR"));
     const QCommandLineOption outputFile(QStringLiteral("o"), QString(), QStringLiteral("文件"));
     const QCommandLineOption bankDir(QStringLiteral("dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption serverOption(QStringLiteral("server"), QString(),
+                                          QStringLiteral("CONNINFO"));
     QCommandLineParser parser;
-    const QStringList rest = parse(parser, {resultsDir, outputFile, bankDir}, arguments.mid(1),
-                                   QStringLiteral("%1 后面需要参数。"));
+    const QStringList rest = parse(parser, {resultsDir, outputFile, bankDir, serverOption},
+                                   arguments.mid(1), QStringLiteral("%1 后面需要参数。"));
     if (!rest.isEmpty())
         throw UsageProblem{QStringLiteral("results collect 不接受参数“%1”。").arg(rest[0])};
     const QString output = parser.value(outputFile);
     if (output.isEmpty())
         throw UsageProblem{QStringLiteral("results collect 需要 -o 输出文件。")};
+    if (parser.isSet(serverOption))
+        return collectFromServer(parser.value(serverOption), output,
+                                 parser.isSet(bankDir) ? parser.value(bankDir) : QString(), io);
     QString dir = parser.value(resultsDir);
     if (dir.isEmpty())
         dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
