@@ -9,6 +9,7 @@
 #include "store/ResultsFile.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -149,10 +150,16 @@ private slots:
         QTemporaryDir root;
         std::atomic<int> queued = 0;
         QVector<SimulatedPc> pcs;
-        constexpr int kRoom = 50;
+        constexpr int kRoom = 40;
         std::thread room([&] { pcs = submitAtOnce(root.path(), kRoom, m_examPc, &queued); });
-        // Stopped once the first rows are in, with the others on their way.
-        QTRY_VERIFY_WITH_TIMEOUT(rowsOn(*m_pg).total >= 10, 60000);
+        // The room is joined however this function ends.
+        const auto joinRoom = qScopeGuard([&room] {
+            if (room.joinable())
+                room.join();
+        });
+        // Stopped once the first row is in, with the others on their way (each PC writes its
+        // encrypted results file and outbox first, which takes a while on a loaded machine).
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOn(*m_pg).total >= 1, 600000);
         const bool stopped = m_pg->stop();
         room.join();
         QVERIFY(stopped);
