@@ -75,7 +75,7 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("ORLIVANE_SERVER"),
                    m_pg->connInfo(server::ServerSchema::kExamPcRole));
-        ProgramRun run(programDir, resultsDir, tempDir, env);
+        e2e::ProgramRun run(programDir, resultsDir, tempDir, env);
         QVERIFY(run.started());
         run.keys({
             "waitfor Frm_Start",  "waitfocus Text1",  "type " + kNumber,
@@ -90,7 +90,8 @@ private slots:
             "tabto CmdOver",      "key Space",        "waitfor Frm_Answer",
             "tabto CmdEsc",       "key Space",        "waitfor Frm_Exam",
             "tabto CmdEsc",       "key Space",  // 结束考试
-            "waitfor MessageBox", "key Return", // 是
+            "waitfor MessageBox", "key Alt+Y",  // 是 (否 is the default)
+            "waitfor 交卷",       "key Return", // the box that says the row is stored
         });
         QVERIFY(run.ended(kRunTimeoutMs));
         QCOMPARE(run.exitCode(), 0);
