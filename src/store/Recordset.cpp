@@ -12,8 +12,8 @@ namespace store {
 
 namespace {
 
-// Records read together when one of them is wanted: a grid page takes two or three reads, a
-// draw of a random paper reads little more than the records it draws.
+// Records read together once reading goes in order (a grid page, a scan): a page takes two or
+// three reads. A record wanted on its own (a draw of a random paper) is read alone.
 constexpr int kBlock = 16;
 
 const QString kStaleMessage = QStringLiteral("题库已被其他程序修改，已重新读取。");
@@ -132,6 +132,8 @@ void Recordset::load()
     m_keys = std::move(keys);
     m_held = std::move(held);
     m_cache.clear();
+    m_readNext = 0;
+    m_readBefore = -1;
     m_cacheRollbacks = m_connection->rollbacks();
     m_uniform = UniformColumn();
     m_dataVersion = version;
@@ -196,16 +198,41 @@ const Recordset::Row* Recordset::rowAt(int index) const
 
 void Recordset::fetchBlockAround(int index) const
 {
-    const int first = index - index % kBlock;
-    const int last = std::min(recordCount(), first + kBlock) - 1;
-    QStringList marks;
-    for (int i = 1; i <= kBlock; ++i)
-        marks << QStringLiteral("?%1").arg(i);
-    Statement& st = m_connection->cached(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), marks.join(',')));
+    // A record next to the records read last continues a run in that direction, and the block
+    // of records beyond it is read with it; any other record is read alone, so that scattered
+    // reads cost one record each and no neighbours they do not want.
+    int first = index;
+    int last = index;
+    if (index == m_readNext)
+        last = std::min(recordCount(), index + kBlock) - 1;
+    else if (index == m_readBefore)
+        first = std::max(0, index - kBlock + 1);
+    QVector<QVariant> keys;
     for (int i = first; i <= last; ++i)
-        st.bind(i - first + 1, m_keys[i]);
+        keys << m_keys[i];
+    readRows(keys);
+    m_readNext = last + 1;
+    m_readBefore = first - 1;
+}
+
+void Recordset::readRows(const QVector<QVariant>& keys) const
+{
+    QString condition;
+    if (keys.size() == 1) {
+        condition = QStringLiteral("=?1");
+    } else {
+        QStringList marks;
+        for (int i = 1; i <= kBlock; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        condition = QStringLiteral(" IN (%1)").arg(marks.join(','));
+    }
+    Statement& st = m_connection->cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), condition));
+    // Every mark is bound, so that none keeps a key of an earlier read.
+    const int marks = keys.size() == 1 ? 1 : kBlock;
+    for (int i = 0; i < marks; ++i)
+        st.bind(i + 1, i < keys.size() ? keys[i] : QVariant());
     QHash<QString, Row> found;
     try {
         while (st.step()) {
@@ -219,11 +246,11 @@ void Recordset::fetchBlockAround(int index) const
         throw;
     }
     st.reset();
-    m_cache.makeRoom(kBlock);
-    for (int i = first; i <= last; ++i) {
+    m_cache.makeRoom(int(keys.size()));
+    for (const QVariant& key : keys) {
         // A record no longer in the file reads as an empty row: its fields are NULL.
-        const QString key = keyText(i);
-        m_cache.insert(key, found.value(key));
+        const QString text = textOfKey(key);
+        m_cache.insert(text, found.value(text));
     }
 }
 

@@ -13,8 +13,9 @@ namespace store {
 class Connection;
 
 // A keyset recordset over one table: opening it reads only each record's key, in the query's
-// order, and a record's fields are read from the file when they are first wanted, a block of
-// neighbouring records at a time, and kept in a bounded cache. The current record is addressed by
+// order, and a record's fields are read from the file when they are first wanted (a block of the
+// records that follow at a time while reading goes in order, a record alone otherwise) and kept in
+// a bounded cache. The current record is addressed by
 // 1-based absolute position. A table without a key column (paper) holds one configuration record;
 // its records are read whole.
 //
@@ -104,6 +105,7 @@ private:
     void requireCurrent(const char* operation) const;
     const Row* rowAt(int index) const;
     void fetchBlockAround(int index) const;
+    void readRows(const QVector<QVariant>& keys) const; // at most kBlock keys, into the cache
     void refuseIfStale();
     [[noreturn]] void refuseChangedCount(int changed);
     template <class Change> void guardedWrite(Change&& change);
@@ -123,6 +125,10 @@ private:
     QVector<QVariant> m_keys;
     QVector<Row> m_held;
     mutable RowCache m_cache;
+    // The positions that would continue the last read forwards and backwards: reading in order
+    // reads ahead a block at a time, a record on its own is read alone.
+    mutable int m_readNext = 0;
+    mutable int m_readBefore = -1;
     // What assignAll() left: every record holds `value` in the column but the ones written with
     // another value since, by key. The next assignAll() of the same value writes only those,
     // instead of reading the whole table for them; any reading afresh or undone transaction
