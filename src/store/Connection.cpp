@@ -78,39 +78,28 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
     const int flags = SQLITE_OPEN_READWRITE |
                       (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_FULLMUTEX;
-    const auto open = [&] {
-        if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
-            rc != SQLITE_OK) {
-            const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            throw StoreError(engineError(rc, path, QString(), reason));
-        }
-    };
-    open();
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+        rc != SQLITE_OK) {
+        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreError(engineError(rc, path, QString(), reason));
+    }
     QByteArray key = password.toUtf8();
-    int step = SQLITE_NOTADB;
     // An existing file is keyed with the key derived here from its salt, which costs a fraction
-    // of the engine's own derivation; should the engine not take it (another engine version with
-    // other parameters), the connection starts afresh with the password.
-    if (QByteArray derived = FileKey::keyLiteral(path, key); !derived.isEmpty()) {
-        QByteArray pragma = "PRAGMA key = \"" + derived + "\"";
-        FileKey::wipe(derived);
-        step = keyAndProve(m_db, pragma);
-        FileKey::wipe(pragma);
-        if (step != SQLITE_ROW) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            open();
-        }
-    }
-    if (step != SQLITE_ROW) {
-        // The key is bound as a literal inside the pragma: pragmas take no parameters, so the
-        // password is quoted with every single quote doubled.
-        QByteArray pragma = "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "'";
-        step = keyAndProve(m_db, pragma);
-        FileKey::wipe(pragma);
-    }
+    // of the engine's own derivation; a new file (no salt yet) with the password. Either way one
+    // attempt: a failed one is never retried on the file, whose write-ahead log a closing
+    // connection could fold into it.
+    QByteArray derived = FileKey::keyLiteral(path, key);
+    QByteArray pragma = derived.isEmpty()
+                            // The key is bound as a literal inside the pragma: pragmas take no
+                            // parameters, so the password is quoted with every single quote
+                            // doubled.
+                            ? "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "'"
+                            : "PRAGMA key = \"" + derived + "\"";
+    FileKey::wipe(derived);
+    const int step = keyAndProve(m_db, pragma);
+    FileKey::wipe(pragma);
     FileKey::wipe(key);
     if (step != SQLITE_ROW) {
         const base::Error::Kind kind = errorKindFor(step);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -139,8 +140,33 @@ QByteArray derive(const QByteArray& password, const QByteArray& salt, int rounds
     return derived;
 }
 
+// SQLCipher 3 derives keys with the parameters above; another major version (4 takes
+// PBKDF2-HMAC-SHA512 and 256,000 rounds) is left to derive its keys itself. Asked once, of a
+// connection to no file, which needs no key.
+bool engineDerivesAsHere()
+{
+    static const bool same = [] {
+        sqlite3* db = nullptr;
+        bool three = false;
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW) {
+                const auto* version = sqlite3_column_text(st, 0);
+                three = version && version[0] == '3' && version[1] == '.';
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return three;
+    }();
+    return same;
+}
+
 QByteArray keyLiteral(const QString& path, const QByteArray& password)
 {
+    if (!engineDerivesAsHere())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -17,7 +17,8 @@ namespace FileKey {
 QByteArray derive(const QByteArray& password, const QByteArray& salt, int rounds, int length);
 
 // The key pragma's value for the file at `path` ("x'…'"), or empty when the file has no salt to
-// read (missing, or too short to be an encrypted database). The caller wipes it after use.
+// read (missing, or too short to be an encrypted database) or the engine is not of the major
+// version whose derivation this is. The caller wipes it after use.
 QByteArray keyLiteral(const QString& path, const QByteArray& password);
 
 // Overwrites the bytes of a secret before its memory is given back.
