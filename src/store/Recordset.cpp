@@ -6,14 +6,15 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
 #include <sqlcipher/sqlite3.h>
 
 namespace store {
 
 namespace {
 
-// Records read together once reading goes in order (a grid page, a scan): a page takes two or
-// three reads. A record wanted on its own (a draw of a random paper) is read alone.
+// Records read together while reading stays in one region (a grid page, a scan): a page takes
+// two or three reads. A record wanted on its own (a draw of a random paper) is read alone.
 constexpr int kBlock = 16;
 
 const QString kStaleMessage = QStringLiteral("题库已被其他程序修改，已重新读取。");
@@ -132,8 +133,7 @@ void Recordset::load()
     m_keys = std::move(keys);
     m_held = std::move(held);
     m_cache.clear();
-    m_readNext = 0;
-    m_readBefore = -1;
+    m_lastRead = -1;
     m_cacheRollbacks = m_connection->rollbacks();
     m_uniform = UniformColumn();
     m_dataVersion = version;
@@ -198,21 +198,18 @@ const Recordset::Row* Recordset::rowAt(int index) const
 
 void Recordset::fetchBlockAround(int index) const
 {
-    // A record next to the records read last continues a run in that direction, and the block
-    // of records beyond it is read with it; any other record is read alone, so that scattered
-    // reads cost one record each and no neighbours they do not want.
-    int first = index;
-    int last = index;
-    if (index == m_readNext)
-        last = std::min(recordCount(), index + kBlock) - 1;
-    else if (index == m_readBefore)
-        first = std::max(0, index - kBlock + 1);
+    // A record near the one read last (a grid page being drawn, a scan in either direction)
+    // reads the block of records around it, as do the first reads after loading; a record far
+    // from it (a draw of a random paper) is read alone, so scattered reads cost one record each
+    // and bring in no neighbours they do not want.
+    const bool near = m_lastRead < 0 || std::abs(index - m_lastRead) <= kBlock;
+    m_lastRead = index;
+    const int first = near ? index - index % kBlock : index;
+    const int last = near ? std::min(recordCount(), first + kBlock) - 1 : index;
     QVector<QVariant> keys;
     for (int i = first; i <= last; ++i)
         keys << m_keys[i];
     readRows(keys);
-    m_readNext = last + 1;
-    m_readBefore = first - 1;
 }
 
 void Recordset::readRows(const QVector<QVariant>& keys) const

@@ -13,9 +13,9 @@ namespace store {
 class Connection;
 
 // A keyset recordset over one table: opening it reads only each record's key, in the query's
-// order, and a record's fields are read from the file when they are first wanted (a block of the
-// records that follow at a time while reading goes in order, a record alone otherwise) and kept in
-// a bounded cache. The current record is addressed by
+// order, and a record's fields are read from the file when they are first wanted (a block of
+// neighbouring records at a time while reading stays in one region, a record alone when it jumps
+// far) and kept in a bounded cache. The current record is addressed by
 // 1-based absolute position. A table without a key column (paper) holds one configuration record;
 // its records are read whole.
 //
@@ -125,10 +125,9 @@ private:
     QVector<QVariant> m_keys;
     QVector<Row> m_held;
     mutable RowCache m_cache;
-    // The positions that would continue the last read forwards and backwards: reading in order
-    // reads ahead a block at a time, a record on its own is read alone.
-    mutable int m_readNext = 0;
-    mutable int m_readBefore = -1;
+    // The position read from the file last (-1: none since loading): a read near it reads its
+    // block, one far from it the record alone.
+    mutable int m_lastRead = -1;
     // What assignAll() left: every record holds `value` in the column but the ones written with
     // another value since, by key. The next assignAll() of the same value writes only those,
     // instead of reading the whole table for them; any reading afresh or undone transaction
