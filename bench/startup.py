@@ -110,9 +110,15 @@ def main():
             os.close(write_end)
             with os.fdopen(read_end) as number:
                 display = ":" + number.readline().strip()
-            if display == ":":
-                sys.exit("Xvfb did not start")
             env["DISPLAY"] = display
+            # Ready once a client gets through (the number can come before the socket does).
+            deadline = time.monotonic() + 20
+            while subprocess.run(["xdotool", "getmouselocation"], env=env,
+                                 stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode != 0:
+                if display == ":" or xvfb.poll() is not None or time.monotonic() > deadline:
+                    sys.exit("Xvfb did not start")
+                time.sleep(0.05)
         os.environ["DISPLAY"] = env["DISPLAY"]
         folder = os.path.join(work, "bank")
         os.makedirs(folder)
