@@ -60,6 +60,13 @@ public:
     int ordinalOf(const QString& name) const; // -1 when the column does not exist
     // The column that names a record in writes; empty for a table without one.
     const QString& keyColumn() const { return m_keyColumn; }
+    // The key of every record in the query's order (held in memory: reading them costs nothing);
+    // empty for a table without a key column.
+    const QVector<QVariant>& keys() const
+    {
+        static const QVector<QVariant> none;
+        return m_keyOrdinal >= 0 ? m_keys : none;
+    }
 
     QVariant value(const QString& name) const;
     QVariant value(int ordinal) const;
