@@ -5,6 +5,7 @@
 #include "store/BankSchema.h"
 #include "store/BankWriter.h"
 #include "store/Connection.h"
+#include "store/FileKey.h"
 
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
@@ -73,8 +74,14 @@ sqlite3* openRaw(const QString& path)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                     nullptr);
-    const QByteArray pragma = "PRAGMA key='" + password().toUtf8() + "'";
+    // An existing file is keyed with the key derived from its salt, as the program keys it; a
+    // new one with the password.
+    QByteArray literal = store::FileKey::keyLiteral(path, password().toUtf8());
+    QByteArray pragma = literal.isEmpty() ? "PRAGMA key='" + password().toUtf8() + "'"
+                                          : "PRAGMA key=\"" + literal + "\"";
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    store::FileKey::wipe(literal);
+    store::FileKey::wipe(pragma);
     return db;
 }
 

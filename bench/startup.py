@@ -101,11 +101,24 @@ def main():
         env["TMPDIR"] = work  # the single-instance lock of these runs only
         env["ORLIVANE_RESULTS_DIR"] = os.path.join(work, "results")
         if "DISPLAY" not in env:
-            display = ":%d" % (90 + os.getpid() % 100)
-            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1.0)
+            # The server takes the first free display and writes its number into the pipe.
+            read_end, write_end = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"],
+                                    pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as number:
+                display = ":" + number.readline().strip()
             env["DISPLAY"] = display
+            # Ready once a client gets through (the number can come before the socket does).
+            deadline = time.monotonic() + 20
+            while subprocess.run(["xdotool", "getmouselocation"], env=env,
+                                 stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode != 0:
+                if display == ":" or xvfb.poll() is not None or time.monotonic() > deadline:
+                    sys.exit("Xvfb did not start")
+                time.sleep(0.05)
         os.environ["DISPLAY"] = env["DISPLAY"]
         folder = os.path.join(work, "bank")
         os.makedirs(folder)

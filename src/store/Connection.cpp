@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "EngineError.h"
+#include "FileKey.h"
 #include "StoreError.h"
 
 #include <QFile>
@@ -55,6 +56,21 @@ base::Error::Kind errorKindFor(int engineCode)
     }
 }
 
+namespace {
+
+// Keys the connection and proves the key with a read; the engine's result of the read.
+int keyAndProve(sqlite3* db, const QByteArray& pragma)
+{
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    const int step = rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
+    sqlite3_finalize(stmt);
+    return step;
+}
+
+} // namespace
+
 Connection::Connection(const QString& path, const QString& password, Mode mode) : m_path(path)
 {
     if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
@@ -69,16 +85,22 @@ Connection::Connection(const QString& path, const QString& password, Mode mode) 
         m_db = nullptr;
         throw StoreError(engineError(rc, path, QString(), reason));
     }
-    const QByteArray key = password.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    // The key is bound as a literal inside the pragma: pragmas take no parameters, so the
-    // password is quoted with every single quote doubled.
-    QByteArray pragma = "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "'";
-    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
-    const int rc =
-        sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
-    const int step = rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
-    sqlite3_finalize(stmt);
+    QByteArray key = password.toUtf8();
+    // An existing file is keyed with the key derived here from its salt, which costs a fraction
+    // of the engine's own derivation; a new file (no salt yet) with the password. Either way one
+    // attempt: a failed one is never retried on the file, whose write-ahead log a closing
+    // connection could fold into it.
+    QByteArray derived = FileKey::keyLiteral(path, key);
+    QByteArray pragma = derived.isEmpty()
+                            // The key is bound as a literal inside the pragma: pragmas take no
+                            // parameters, so the password is quoted with every single quote
+                            // doubled.
+                            ? "PRAGMA key = '" + QByteArray(key).replace("'", "''") + "'"
+                            : "PRAGMA key = \"" + derived + "\"";
+    FileKey::wipe(derived);
+    const int step = keyAndProve(m_db, pragma);
+    FileKey::wipe(pragma);
+    FileKey::wipe(key);
     if (step != SQLITE_ROW) {
         const base::Error::Kind kind = errorKindFor(step);
         const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));

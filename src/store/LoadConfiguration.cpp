@@ -26,17 +26,15 @@ QueryTexts bankQueries()
 
 // Counts the questions of each type in the whole-bank recordset: one pass over the identifiers,
 // which are the recordset's keys and cost no read of the rows, instead of a query per type.
-std::array<int, 4> countTypes(Recordset& subjects)
+std::array<int, 4> countTypes(const Recordset& subjects)
 {
     std::array<int, 4> counts{};
-    const int id = subjects.ordinalOf(QStringLiteral("subjectid"));
-    for (subjects.moveFirst(); !subjects.eof(); subjects.moveNext()) {
-        const QString text = subjects.text(id);
+    for (const QVariant& key : subjects.keys()) {
+        const QString text = key.toString();
         const int type = text.isEmpty() ? 0 : text.at(0).digitValue();
         if (type >= 1 && type <= 4)
             ++counts[type - 1];
     }
-    subjects.moveFirst();
     return counts;
 }
 

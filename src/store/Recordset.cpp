@@ -6,14 +6,15 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
 #include <sqlcipher/sqlite3.h>
 
 namespace store {
 
 namespace {
 
-// Records read together when one of them is wanted: a grid page takes two or three reads, a
-// draw of a random paper reads little more than the records it draws.
+// Records read together while reading stays in one region (a grid page, a scan): a page takes
+// two or three reads. A record wanted on its own (a draw of a random paper) is read alone.
 constexpr int kBlock = 16;
 
 const QString kStaleMessage = QStringLiteral("题库已被其他程序修改，已重新读取。");
@@ -132,6 +133,7 @@ void Recordset::load()
     m_keys = std::move(keys);
     m_held = std::move(held);
     m_cache.clear();
+    m_lastRead = -1;
     m_cacheRollbacks = m_connection->rollbacks();
     m_uniform = UniformColumn();
     m_dataVersion = version;
@@ -196,16 +198,38 @@ const Recordset::Row* Recordset::rowAt(int index) const
 
 void Recordset::fetchBlockAround(int index) const
 {
-    const int first = index - index % kBlock;
-    const int last = std::min(recordCount(), first + kBlock) - 1;
-    QStringList marks;
-    for (int i = 1; i <= kBlock; ++i)
-        marks << QStringLiteral("?%1").arg(i);
-    Statement& st = m_connection->cached(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), marks.join(',')));
+    // A record near the one read last (a grid page being drawn, a scan in either direction)
+    // reads the block of records around it, as do the first reads after loading; a record far
+    // from it (a draw of a random paper) is read alone, so scattered reads cost one record each
+    // and bring in no neighbours they do not want.
+    const bool near = m_lastRead < 0 || std::abs(index - m_lastRead) <= kBlock;
+    m_lastRead = index;
+    const int first = near ? index - index % kBlock : index;
+    const int last = near ? std::min(recordCount(), first + kBlock) - 1 : index;
+    QVector<QVariant> keys;
     for (int i = first; i <= last; ++i)
-        st.bind(i - first + 1, m_keys[i]);
+        keys << m_keys[i];
+    readRows(keys);
+}
+
+void Recordset::readRows(const QVector<QVariant>& keys) const
+{
+    QString condition;
+    if (keys.size() == 1) {
+        condition = QStringLiteral("=?1");
+    } else {
+        QStringList marks;
+        for (int i = 1; i <= kBlock; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        condition = QStringLiteral(" IN (%1)").arg(marks.join(','));
+    }
+    Statement& st = m_connection->cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), condition));
+    // Every mark is bound, so that none keeps a key of an earlier read.
+    const int marks = keys.size() == 1 ? 1 : kBlock;
+    for (int i = 0; i < marks; ++i)
+        st.bind(i + 1, i < keys.size() ? keys[i] : QVariant());
     QHash<QString, Row> found;
     try {
         while (st.step()) {
@@ -219,11 +243,11 @@ void Recordset::fetchBlockAround(int index) const
         throw;
     }
     st.reset();
-    m_cache.makeRoom(kBlock);
-    for (int i = first; i <= last; ++i) {
+    m_cache.makeRoom(int(keys.size()));
+    for (const QVariant& key : keys) {
         // A record no longer in the file reads as an empty row: its fields are NULL.
-        const QString key = keyText(i);
-        m_cache.insert(key, found.value(key));
+        const QString text = textOfKey(key);
+        m_cache.insert(text, found.value(text));
     }
 }
 

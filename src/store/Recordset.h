@@ -13,8 +13,9 @@ namespace store {
 class Connection;
 
 // A keyset recordset over one table: opening it reads only each record's key, in the query's
-// order, and a record's fields are read from the file when they are first wanted, a block of
-// neighbouring records at a time, and kept in a bounded cache. The current record is addressed by
+// order, and a record's fields are read from the file when they are first wanted (a block of
+// neighbouring records at a time while reading stays in one region, a record alone when it jumps
+// far) and kept in a bounded cache. The current record is addressed by
 // 1-based absolute position. A table without a key column (paper) holds one configuration record;
 // its records are read whole.
 //
@@ -59,6 +60,13 @@ public:
     int ordinalOf(const QString& name) const; // -1 when the column does not exist
     // The column that names a record in writes; empty for a table without one.
     const QString& keyColumn() const { return m_keyColumn; }
+    // The key of every record in the query's order (held in memory: reading them costs nothing);
+    // empty for a table without a key column.
+    const QVector<QVariant>& keys() const
+    {
+        static const QVector<QVariant> none;
+        return m_keyOrdinal >= 0 ? m_keys : none;
+    }
 
     QVariant value(const QString& name) const;
     QVariant value(int ordinal) const;
@@ -104,6 +112,7 @@ private:
     void requireCurrent(const char* operation) const;
     const Row* rowAt(int index) const;
     void fetchBlockAround(int index) const;
+    void readRows(const QVector<QVariant>& keys) const; // at most kBlock keys, into the cache
     void refuseIfStale();
     [[noreturn]] void refuseChangedCount(int changed);
     template <class Change> void guardedWrite(Change&& change);
@@ -123,6 +132,9 @@ private:
     QVector<QVariant> m_keys;
     QVector<Row> m_held;
     mutable RowCache m_cache;
+    // The position read from the file last (-1: none since loading): a read near it reads its
+    // block, one far from it the record alone.
+    mutable int m_lastRead = -1;
     // What assignAll() left: every record holds `value` in the column but the ones written with
     // another value since, by key. The next assignAll() of the same value writes only those,
     // instead of reading the whole table for them; any reading afresh or undone transaction

@@ -288,19 +288,25 @@ private slots:
         State s(m_dir.path());
         store::Recordset& rs = s.rsSubjects;
         store::Connection o = other();
+        // Every record in three orders: forwards and backwards (read a block at a time) and
+        // shuffled (read one by one).
         const auto check = [&] {
             const QStringList expected = subjects(o);
             QCOMPARE(rs.recordCount(), expected.size());
-            QVector<int> order(rs.recordCount());
-            std::iota(order.begin(), order.end(), 1);
-            std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-            for (int p : order) {
-                QStringList fields;
-                for (int c = 0; c < rs.fieldCount(); ++c) {
-                    const QVariant v = rs.valueAt(p, c);
-                    fields << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+            QVector<int> forwards(rs.recordCount());
+            std::iota(forwards.begin(), forwards.end(), 1);
+            QVector<int> backwards(forwards.rbegin(), forwards.rend());
+            QVector<int> shuffled = forwards;
+            std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+            for (const QVector<int>& order : {forwards, backwards, shuffled}) {
+                for (int p : order) {
+                    QStringList fields;
+                    for (int c = 0; c < rs.fieldCount(); ++c) {
+                        const QVariant v = rs.valueAt(p, c);
+                        fields << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+                    }
+                    QCOMPARE(fields.join('|'), expected[p - 1]);
                 }
-                QCOMPARE(fields.join('|'), expected[p - 1]);
             }
         };
         check();

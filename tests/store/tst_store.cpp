@@ -2,6 +2,7 @@
 #include "base/Error.h"
 #include "store/BankSchema.h"
 #include "store/Connection.h"
+#include "store/FileKey.h"
 #include "store/LoadConfiguration.h"
 #include "store/PasswordHash.h"
 #include "store/Recordset.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
 
 Q_DECLARE_METATYPE(base::Error::Kind)
 
@@ -37,6 +40,75 @@ class TestStore : public QObject
     }
 
 private slots:
+    // The key derived here equals the reference PBKDF2-HMAC-SHA1 for every kind of password:
+    // empty, Chinese, exactly one hash block, longer than a block (hashed first), and keys
+    // shorter, equal and longer than one digest.
+    void derivedKeyEqualsTheReference_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("length");
+        QTest::newRow("empty") << QByteArray() << 3 << 32;
+        QTest::newRow("default") << QByteArray("718264") << 64000 << 32;
+        QTest::newRow("chinese") << QString("考试密码").toUtf8() << 10 << 20;
+        QTest::newRow("one block") << QByteArray(64, 'k') << 2 << 45;
+        QTest::newRow("over a block") << QByteArray(65, 'k') << 2 << 32;
+        QTest::newRow("one round") << QByteArray("pw'\"x") << 1 << 7;
+    }
+    void derivedKeyEqualsTheReference()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(int, rounds);
+        QFETCH(int, length);
+        const QByteArray salt = QByteArray::fromHex("00ff10e7a3c45b69728d9e0f1a2b3c4d");
+        QByteArray reference(length, '\0');
+        QVERIFY(PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                                       reinterpret_cast<const unsigned char*>(salt.constData()),
+                                       int(salt.size()), rounds, length,
+                                       reinterpret_cast<unsigned char*>(reference.data())) == 1);
+        QCOMPARE(store::FileKey::derive(password, salt, rounds, length).toHex(), reference.toHex());
+    }
+
+    // The derived key is the key the engine derives from the password: a file written with the
+    // password reads with the derived key alone, and a wrong password still opens nothing.
+    void fileOpensWithTheDerivedKeyAndThePassword()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keyed.db");
+        {
+            store::Connection c(path, "pw 1", store::Connection::Mode::CreateIfMissing);
+            c.execute("CREATE TABLE t(v TEXT)");
+            c.execute("INSERT INTO t VALUES('甲')");
+        }
+        {
+            store::Connection c(path, "pw 1"); // the derived key
+            QCOMPARE(c.scalar("SELECT v FROM t").toString(), QString("甲"));
+            c.execute("INSERT INTO t VALUES('乙')");
+        }
+        QByteArray literal = store::FileKey::keyLiteral(path, "pw 1");
+        QVERIFY(literal.startsWith("x'") && literal.size() == 67);
+        QByteArray wrong = store::FileKey::keyLiteral(path, "pw 2");
+        QVERIFY(wrong != literal);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        // The engine takes the derived key as the file's own key: no password, no derivation.
+        const QByteArray pragma = "PRAGMA key = \"" + literal + "\"";
+        QCOMPARE(sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), 2);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        try {
+            store::Connection c(path, "pw 2");
+            QFAIL("a wrong password opened the file");
+        } catch (const store::StoreError& e) {
+            QCOMPARE(e.kind(), base::Error::Kind::BadInput);
+        }
+    }
+
     void wholeBankIsInSubjectIdOrderAndLocatedByOffset()
     {
         BankBuilder b;
