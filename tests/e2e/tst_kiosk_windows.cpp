@@ -4,6 +4,7 @@
 // window manager minimises it.
 #include "BankBuilder.h"
 #include "ProgramRun.h"
+#include "X11Session.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,15 +66,6 @@ private:
     QProcess m_process;
     QString m_output;
 };
-
-// A display number no server uses yet.
-QString freeDisplay()
-{
-    for (int n = 90 + int(QCoreApplication::applicationPid() % 100);; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-}
 
 } // namespace
 
@@ -168,16 +160,10 @@ private slots:
         for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool", "wmctrl"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is needed (scripts/deps)").arg(tool)));
-        m_display = freeDisplay();
-        Background server(QStringLiteral("Xvfb"),
-                          {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-        QVERIFY(server.started());
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
-        Background manager(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, m_display);
-        QVERIFY(manager.started());
+        // The X server picks a free display itself, so parallel runs never race for one.
+        X11Session x;
+        QVERIFY2(x.ready(), "Xvfb with openbox did not come up");
+        m_display = x.environment().value(QStringLiteral("DISPLAY"));
         QTRY_VERIFY_WITH_TIMEOUT(
             property(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains("window id"),
             30000);

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <memory>
 
+using e2e::ProgramRun;
+
 namespace {
 
 const QString kEditor = QStringLiteral("Orlivane考试题库编辑");
@@ -85,15 +87,15 @@ private slots:
         ProgramRun run(programDir(), resultsDir(), tempDir(), m_x->environment(),
                        {QStringLiteral("--admin")});
         QVERIFY(run.started());
-        const auto login = m_x->waitForWindow(run.pid(), kLogin);
+        const auto login = m_x->waitForWindow(run.processId(), kLogin);
         QVERIFY(login);
         QVERIFY(m_x->activate(login->id));
         run.keys(kAdminLogin);
-        const auto editor = m_x->waitForWindow(run.pid(), kEditor);
+        const auto editor = m_x->waitForWindow(run.processId(), kEditor);
         QVERIFY2(editor, "no editor window after the login");
         QVERIFY(m_x->activate(editor->id));
         QVERIFY(m_x->keys(menuKeys));
-        const auto settings = m_x->waitForWindow(run.pid(), title);
+        const auto settings = m_x->waitForWindow(run.processId(), title);
         QVERIFY(settings);
         // A transient of the program's windows, which the window manager keeps above them.
         QVERIFY(m_x->owner(settings->id) != 0);
@@ -123,7 +125,7 @@ private slots:
         ProgramRun next(programDir(), resultsDir(), tempDir(), m_x->environment(),
                         {QStringLiteral("--admin")});
         QVERIFY(next.started());
-        QVERIFY(m_x->waitForWindow(next.pid(), kLogin));
+        QVERIFY(m_x->waitForWindow(next.processId(), kLogin));
     }
 };
 

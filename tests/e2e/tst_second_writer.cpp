@@ -14,6 +14,8 @@
 #include <QTest>
 #include <memory>
 
+using e2e::ProgramRun;
+
 namespace {
 
 const QString kEditor = QStringLiteral("Orlivane考试题库编辑");
@@ -75,12 +77,12 @@ private slots:
         ProgramRun run(programDir, m_dir.filePath(QStringLiteral("results")), tempDir,
                        x.environment(), {QStringLiteral("--admin")});
         QVERIFY(run.started());
-        const auto login = x.waitForWindow(run.pid(), kLogin);
+        const auto login = x.waitForWindow(run.processId(), kLogin);
         QVERIFY(login);
         QVERIFY(x.activate(login->id));
         run.keys({"waitfor Frm_Access", "tabto CboName", "key Down", "key Down", "tabto TxtPwd",
                   "type secret", "key Return", "key Return", "waitfor Frm_Edit"});
-        const auto editor = x.waitForWindow(run.pid(), kEditor);
+        const auto editor = x.waitForWindow(run.processId(), kEditor);
         QVERIFY(editor);
         QVERIFY(x.activate(editor->id));
         // The editing state, and the keyboard in the grid on question 1, 章节. The key feed has
@@ -105,13 +107,13 @@ private slots:
         // The 题目 of question 1, typed over: refused with the message, nothing written.
         const QStringList edit = {"Right", "Return", "ctrl+a", "x", "y", "z", "Return"};
         QVERIFY(x.keys(edit));
-        const auto refused = x.waitForWindow(run.pid(), QStringLiteral("题库错误"), 15000);
+        const auto refused = x.waitForWindow(run.processId(), QStringLiteral("题库错误"), 15000);
         QVERIFY2(refused, "an edit after another program's change was not refused");
         QCOMPARE(subjects(bankFile), imported);
         QVERIFY(x.activate(refused->id));
         QVERIFY(x.keys({"Return"}));
         QVERIFY(X11Session::waitUntil(
-            [&] { return !x.window(run.pid(), QStringLiteral("题库错误")); }, 10000));
+            [&] { return !x.window(run.processId(), QStringLiteral("题库错误")); }, 10000));
 
         // The grid now shows the bank as stored; the same edit reaches its question 1 only.
         QVERIFY(x.activate(editor->id));
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(expected[0][0], QStringLiteral("10001"));
         expected[0][content] = QStringLiteral("xyz");
         QVERIFY(X11Session::waitUntil([&] { return subjects(bankFile) == expected; }, 15000));
-        QVERIFY(x.windowsOf(run.pid()).size() == 1); // no box: the edit was taken as it is
+        QVERIFY(x.windowsOf(run.processId()).size() == 1); // no box: the edit was taken as it is
     }
 };
 
