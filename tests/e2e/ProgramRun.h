@@ -3,6 +3,7 @@
 // The real program binary, started offscreen (or on an X display) and fed command lines on its
 // standard input line by line (keys, text, waits, accessibility actions; see
 // platform::KeyboardFeed), with what its answer journal and results file hold.
+#include "BankBuilder.h"
 #include "store/AnswerJournal.h"
 #include "store/Connection.h"
 #include "store/StoreError.h"
@@ -127,6 +128,21 @@ inline QList<QStringList> resultRows(const QString& path)
         rows << row;
     }
     return rows;
+}
+
+// Six questions of each type where every question of a type has the same key (B, AC, N, 答案) and
+// the start password "kaishi": a random paper scores alike whichever questions it draws.
+inline void buildSameKeyBank(const QString& programDir)
+{
+    BankBuilder bank;
+    bank.startPassword = QStringLiteral("kaishi");
+    for (int s = 1; s <= 6; ++s) {
+        bank.question(1, s, QStringLiteral("B"));
+        bank.question(2, s, QStringLiteral("AC"));
+        bank.question(3, s, QStringLiteral("N"));
+        bank.question(4, s, QStringLiteral("答案"));
+    }
+    bank.build(programDir);
 }
 
 // Every step waits for its window or control by name, so the scripts hold however long a window

@@ -1,7 +1,6 @@
 // The real program binary, started offscreen and driven by keystrokes on its standard input, is
 // killed with SIGKILL in the middle of an exam, started again, resumes the sitting and ends it:
 // the results file must hold exactly the row of the answers given before and after the kill.
-#include "BankBuilder.h"
 #include "ProgramRun.h"
 #include "store/ResultsFile.h"
 
@@ -24,17 +23,7 @@ private slots:
         const QString tempDir = m_dir.filePath("temp");
         QVERIFY(QDir().mkpath(programDir) && QDir().mkpath(tempDir));
 
-        // Every question of a type has the same key, so the random paper scores alike whichever
-        // questions it draws.
-        BankBuilder bank;
-        bank.startPassword = QStringLiteral("kaishi");
-        for (int s = 1; s <= 6; ++s) {
-            bank.question(1, s, QStringLiteral("B"));
-            bank.question(2, s, QStringLiteral("AC"));
-            bank.question(3, s, QStringLiteral("N"));
-            bank.question(4, s, QStringLiteral("答案"));
-        }
-        bank.build(programDir);
+        buildSameKeyBank(programDir);
         const QString resultsFile = store::ResultsFile::pathFor(resultsDir, kNumber, kName);
         const QString journalFile = store::AnswerJournal::pathForResultsFile(resultsFile);
 

@@ -1,9 +1,8 @@
 // One real exam through the real program's windows with a room server set: the row the server
 // receives is the row of the results file, keyed by the sitting of its 考试记录, and the proctor
 // sees the candidate as submitted.
-#include "BankBuilder.h"
-#include "PostgresServer.h"
 #include "ProgramRun.h"
+#include "RoomServer.h"
 #include "server/PgConnection.h"
 #include "server/ResultOutbox.h"
 #include "server/ServerSchema.h"
@@ -48,11 +47,8 @@ private slots:
     void initTestCase()
     {
         QString why;
-        m_pg = PostgresServer::start(&why);
+        m_pg = startRoomServer(&why);
         QVERIFY2(m_pg, qPrintable(why));
-        auto admin = server::PgConnection::open(m_pg->connInfo());
-        QVERIFY(admin);
-        QVERIFY(server::ServerSchema::upgrade(**admin));
     }
     void cleanupTestCase() { m_pg.reset(); }
 
@@ -62,15 +58,7 @@ private slots:
         const QString resultsDir = m_dir.filePath("results");
         const QString tempDir = m_dir.filePath("temp");
         QVERIFY(QDir().mkpath(programDir) && QDir().mkpath(tempDir));
-        BankBuilder bank;
-        bank.startPassword = QStringLiteral("kaishi");
-        for (int s = 1; s <= 6; ++s) {
-            bank.question(1, s, QStringLiteral("B"));
-            bank.question(2, s, QStringLiteral("AC"));
-            bank.question(3, s, QStringLiteral("N"));
-            bank.question(4, s, QStringLiteral("答案"));
-        }
-        bank.build(programDir);
+        e2e::buildSameKeyBank(programDir);
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("ORLIVANE_SERVER"),

@@ -1,7 +1,7 @@
 // The bank from one place: published by the tool, taken by a PC at start (its own random-paper
 // marks kept), never taken when broken, and the local bank used when the server is away.
 #include "BankBuilder.h"
-#include "PostgresServer.h"
+#include "RoomServer.h"
 #include "server/BankUpdate.h"
 #include "server/PgConnection.h"
 #include "server/ServerSchema.h"
@@ -69,11 +69,8 @@ private slots:
     void initTestCase()
     {
         QString why;
-        m_pg = PostgresServer::start(&why);
+        m_pg = startRoomServer(&why);
         QVERIFY2(m_pg, qPrintable(why));
-        auto admin = server::PgConnection::open(m_pg->connInfo());
-        QVERIFY(admin);
-        QVERIFY(server::ServerSchema::upgrade(**admin));
     }
     void cleanupTestCase() { m_pg.reset(); }
 

@@ -1,6 +1,6 @@
 // Every sitting's row reaches the room server exactly once: 200 PCs at once, the server stopped
 // in the middle and started again, a PC killed between its local write and the acknowledgement.
-#include "PostgresServer.h"
+#include "RoomServer.h"
 #include "SimulatedPc.h"
 #include "server/PgConnection.h"
 #include "server/ResultDelivery.h"
@@ -124,11 +124,8 @@ private slots:
     void initTestCase()
     {
         QString why;
-        m_pg = PostgresServer::start(&why);
+        m_pg = startRoomServer(&why);
         QVERIFY2(m_pg, qPrintable(why));
-        auto admin = server::PgConnection::open(m_pg->connInfo());
-        QVERIFY(admin);
-        QVERIFY(server::ServerSchema::upgrade(**admin));
         m_examPc = m_pg->connInfo(server::ServerSchema::kExamPcRole);
     }
     void cleanupTestCase() { m_pg.reset(); }

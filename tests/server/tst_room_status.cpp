@@ -1,7 +1,7 @@
 // Live progress and the proctor's text view on a real PostgreSQL: events from the worker
 // thread, the room read back one line per candidate, and a server that never answers holding
 // nobody.
-#include "PostgresServer.h"
+#include "RoomServer.h"
 #include "SimulatedPc.h"
 #include "server/PgConnection.h"
 #include "server/ProgressReporter.h"
@@ -72,11 +72,8 @@ private slots:
     void initTestCase()
     {
         QString why;
-        m_pg = PostgresServer::start(&why);
+        m_pg = startRoomServer(&why);
         QVERIFY2(m_pg, qPrintable(why));
-        auto admin = server::PgConnection::open(m_pg->connInfo());
-        QVERIFY(admin);
-        QVERIFY(server::ServerSchema::upgrade(**admin));
     }
     void cleanupTestCase() { m_pg.reset(); }
 

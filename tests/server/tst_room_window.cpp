@@ -1,7 +1,7 @@
 // The proctor's window over a real server: a room of 200, each tile coloured by its state and
 // readable by a screen reader, the counts at the top, a change seen at the next refresh, and
 // 导出成绩 writing the sheet of the rows on the server.
-#include "PostgresServer.h"
+#include "RoomServer.h"
 #include "room/RoomTile.h"
 #include "room/RoomWindow.h"
 #include "server/PgConnection.h"
@@ -34,11 +34,8 @@ private slots:
     void initTestCase()
     {
         QString why;
-        m_pg = PostgresServer::start(&why);
+        m_pg = startRoomServer(&why);
         QVERIFY2(m_pg, qPrintable(why));
-        auto admin = server::PgConnection::open(m_pg->connInfo());
-        QVERIFY(admin);
-        QVERIFY(server::ServerSchema::upgrade(**admin));
         // 200 candidates: every fourth submitted (with its row), every fourth silent, the rest
         // answering or just logged in.
         QVERIFY(m_pg->psql(QStringLiteral(R"(
