@@ -4,6 +4,7 @@
 #include "ConfigurationRecord.h"
 #include "SharedState.h"
 #include "StoreError.h"
+#include "paper/QuestionIds.h"
 
 #include <array>
 
@@ -29,12 +30,9 @@ QueryTexts bankQueries()
 std::array<int, 4> countTypes(const Recordset& subjects)
 {
     std::array<int, 4> counts{};
-    for (const QVariant& key : subjects.keys()) {
-        const QString text = key.toString();
-        const int type = text.isEmpty() ? 0 : text.at(0).digitValue();
-        if (type >= 1 && type <= 4)
-            ++counts[type - 1];
-    }
+    for (const QVariant& key : subjects.keys())
+        if (const auto type = paper::typeOfId(key.toString()))
+            ++counts[std::size_t(paper::typeIndex(*type))];
     return counts;
 }
 
