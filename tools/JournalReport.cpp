@@ -75,7 +75,7 @@ QList<Entry> list(const QString& resultsDir, const QString& dbPassword)
 }
 
 base::Result<void> complete(const Entry& entry, const QString& resultsDir,
-                            const QString& dbPassword)
+                            const QString& dbPassword, const Recorded& recorded)
 {
     const QString shown = QDir::toNativeSeparators(entry.path);
     auto lock = store::SittingLock::take(entry.path);
@@ -98,6 +98,8 @@ base::Result<void> complete(const Entry& entry, const QString& resultsDir,
     settings.dbPassword = dbPassword;
     if (auto done = store::completeRecording(entry.path, journal, settings); !done)
         return done;
+    if (recorded)
+        recorded(*journal.submission, journal.sittingId, lock.has_value());
     if (lock)
         (*lock)->releaseAndRemove();
     return {};

@@ -5,6 +5,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+
+namespace store {
+struct ResultRow;
+}
 
 // The answer journals left in a results folder, for the proctor: what each one is, the recording
 // of those left while a result was being recorded, and setting aside one that cannot be read so
@@ -34,10 +39,15 @@ QString stateText(State state);
 // missing.
 QList<Entry> list(const QString& resultsDir, const QString& dbPassword);
 
+// Called once a completed row is in the results file, before the sitting is given back: the
+// row, the sitting's id and whether this process holds the sitting (its lock could be taken).
+using Recorded = std::function<void(const store::ResultRow& row, const QString& sittingId,
+                                    bool sittingHeldHere)>;
+
 // Records the row of a journal left while submitting, exactly once, and removes the journal.
 // Fails (Busy) while a program holds the sitting, or when the row cannot be recorded.
 base::Result<void> complete(const Entry& entry, const QString& resultsDir,
-                            const QString& dbPassword);
+                            const QString& dbPassword, const Recorded& recorded = {});
 
 // Moves a journal that cannot be read (with its side files, byte for byte) to
 // "<name>.journal.<yyyyMMdd-HHmmss>.bad" beside it; returns the new path. Refuses a journal that

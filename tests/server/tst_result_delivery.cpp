@@ -2,10 +2,12 @@
 // in the middle and started again, a PC killed between its local write and the acknowledgement.
 #include "RoomServer.h"
 #include "SimulatedPc.h"
+#include "server/ConnInfo.h"
 #include "server/PgConnection.h"
 #include "server/ResultDelivery.h"
 #include "server/ResultOutbox.h"
 #include "server/ServerSchema.h"
+#include "store/AnswerJournal.h"
 #include "store/ResultsFile.h"
 
 #include <QProcess>
@@ -111,6 +113,51 @@ int drainAll(const QVector<SimulatedPc>& pcs, const QString& connInfo)
     return sent;
 }
 
+// The PC's candidate ended the exam and the program went before the row was recorded: the
+// answer journal holds the row being recorded.
+bool leaveSubmittingJournal(const SimulatedPc& pc)
+{
+    store::JournalState s;
+    s.sittingId = pc.result.sittingId;
+    s.studentNo = pc.result.row.studentNo;
+    s.studentName = pc.result.row.studentName;
+    s.paperIndex = 1;
+    s.paperLabel = pc.result.row.paper;
+    s.typeCounts = {2, 0, 0, 0};
+    s.questions = {{10001, "A", 1, {}, false}, {10002, "B", 0, {}, false}};
+    s.countdownStarted = true;
+    s.startTime = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+    s.submission = pc.result.row;
+    store::AnswerJournal journal(
+        store::ResultsFile::journalPathFor(pc.settings.resultsDir, s.studentNo, s.studentName),
+        pc.settings.dbPassword);
+    return journal.begin(s);
+}
+
+struct ToolRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs orlivane-bank with no room server in its environment (only what its arguments give).
+ToolRun runTool(const QStringList& arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(server::ConnInfo::kEnvironmentName);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(ORLIVANE_BANK_TOOL), arguments);
+    ToolRun run;
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = tool.exitCode();
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
 } // namespace
 
 class TestResultDelivery : public QObject
@@ -211,6 +258,67 @@ private slots:
         const server::ServerResult onServer = rows.bySitting.values().value(0);
         QCOMPARE(onServer.row, expected.result.row);
         QVERIFY(server::ResultOutbox::filesIn(expected.settings.resultsDir).isEmpty());
+    }
+
+    // A journal left while its row was being recorded, completed by the proctor's tool: with a
+    // server the row goes to it as the program sends it (the outbox, then the server); with the
+    // server down it waits in the outbox until results push sends it, once; with no server set
+    // only the results file gets it.
+    void journalCompletedByTheTool_data()
+    {
+        QTest::addColumn<bool>("serverSet");
+        QTest::addColumn<bool>("serverUp");
+        QTest::newRow("server up") << true << true;
+        QTest::newRow("server down") << true << false;
+        QTest::newRow("no server") << false << false;
+    }
+    void journalCompletedByTheTool()
+    {
+        QFETCH(bool, serverSet);
+        QFETCH(bool, serverUp);
+        QTemporaryDir root;
+        const SimulatedPc pc = SimulatedPc::make(root.path(), 31);
+        const QString dir = pc.settings.resultsDir;
+        QVERIFY(leaveSubmittingJournal(pc));
+        QStringList arguments = {QStringLiteral("results"), QStringLiteral("journals"),
+                                 QStringLiteral("--results-dir"), dir,
+                                 QStringLiteral("--complete")};
+        if (serverSet)
+            arguments << QStringLiteral("--server") << m_examPc;
+        if (!serverUp)
+            QVERIFY(m_pg->stop());
+        const ToolRun run = runTool(arguments);
+        if (!serverUp)
+            QVERIFY(m_pg->startAgain());
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("已保存 %1").arg(pc.result.row.studentNo)),
+                 qPrintable(run.out));
+        QVERIFY(store::ResultsFile::holdsRow(
+            store::ResultsFile::pathFor(dir, pc.result.row.studentNo, pc.result.row.studentName),
+            pc.settings.dbPassword, pc.result.row));
+        QVERIFY(!QFile::exists(store::ResultsFile::journalPathFor(dir, pc.result.row.studentNo,
+                                                                  pc.result.row.studentName)));
+
+        if (serverSet && !serverUp) {
+            QVERIFY2(run.out.contains(QStringLiteral("results push")), qPrintable(run.out));
+            QCOMPARE(rowsOn(*m_pg).total, 0);
+            QCOMPARE(server::ResultOutbox::filesIn(dir).size(), 1);
+            for (const char* sent : {"已发送 1 条", "已发送 0 条"}) {
+                const ToolRun push = runTool({QStringLiteral("results"), QStringLiteral("push"),
+                                              QStringLiteral("--results-dir"), dir,
+                                              QStringLiteral("--server"), m_examPc});
+                QVERIFY2(push.status == 0, qPrintable(push.err));
+                QVERIFY2(push.out.contains(QString::fromUtf8(sent)), qPrintable(push.out));
+            }
+        }
+        QVERIFY(server::ResultOutbox::filesIn(dir).isEmpty());
+        const ServerRows rows = rowsOn(*m_pg);
+        QCOMPARE(rows.total, serverSet ? 1 : 0);
+        if (serverSet) {
+            server::ServerResult expected = pc.result;
+            expected.hostName = server::ResultDelivery::hostName();
+            QCOMPARE(rows.bySitting.value(pc.result.sittingId), expected);
+        }
     }
 };
 

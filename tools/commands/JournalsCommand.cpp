@@ -3,12 +3,17 @@
 #include "JournalReport.h"
 #include "ToolIo.h"
 #include "commands/UsageProblem.h"
+#include "server/ConnInfo.h"
+#include "server/PgConnection.h"
+#include "server/ResultDelivery.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -50,11 +55,15 @@ QString JournalsCommand::name() const
 QString JournalsCommand::help() const
 {
     return QStringLiteral(
-        "用法: orlivane-bank results journals [--results-dir DIR] [--complete | --set-aside 文件]\n"
+        "用法: orlivane-bank results journals [--results-dir DIR] [--server CONNINFO]\n"
+        "                                     [--complete | --set-aside 文件]\n"
         "  列出成绩文件夹中的每份答题记录（考试没有结束或成绩没有保存的考试）：文件、学号、\n"
         "  姓名、状态（答题中 / 交卷中 / 无法读取；程序正在进行的注明“正在进行”）、已答题数、\n"
         "  开始时间和续考次数。\n"
         "  --complete      把交卷中的答题记录的成绩写入成绩文件（每场只写一次）并删除答题记录。\n"
+        "                  设置了考场服务器时（--server，或环境变量 ORLIVANE_SERVER），成绩和考试\n"
+        "                  程序结束考试时一样放进发送队列并发送到服务器（最多等 3 秒）；服务器\n"
+        "                  没有确认的成绩留在队列中，用 results push 发送。\n"
         "  --set-aside 文件 把无法读取的答题记录（连同它的 -wal 文件）原样改名为\n"
         "                  “文件.时间.bad”，考生就可以重新登录。能读取的答题记录不会被移开。\n"
         "  成绩文件夹: --results-dir，或 ORLIVANE_RESULTS_DIR，或考试程序的默认文件夹。\n");
@@ -67,9 +76,11 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
     const QCommandLineOption complete(QStringLiteral("complete"));
     const QCommandLineOption setAside(QStringLiteral("set-aside"), QString(),
                                       QStringLiteral("文件"));
+    const QCommandLineOption serverOption(QStringLiteral("server"), QString(),
+                                          QStringLiteral("CONNINFO"));
     QCommandLineParser parser;
-    const QStringList rest = parse(parser, {resultsDir, complete, setAside}, arguments,
-                                   QStringLiteral("%1 后面需要参数。"));
+    const QStringList rest = parse(parser, {resultsDir, complete, setAside, serverOption},
+                                   arguments, QStringLiteral("%1 后面需要参数。"));
     if (!rest.isEmpty())
         throw UsageProblem{QStringLiteral("results journals 不接受参数“%1”。").arg(rest[0])};
     if (parser.isSet(complete) && parser.isSet(setAside))
@@ -78,6 +89,12 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
     if (dir.isEmpty())
         dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
                                    store::Settings::defaultResultsDir());
+    // No server set: the rows stay in the results files only, as without a room server.
+    const QString connInfo =
+        server::ConnInfo::fromSetting(parser.value(serverOption), io.environment);
+    if (!connInfo.isEmpty())
+        if (auto checked = server::ConnInfo::check(connInfo); !checked)
+            throw store::StoreError(checked.error());
     const QString password = io.databasePassword();
 
     if (parser.isSet(setAside)) {
@@ -102,10 +119,21 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
     }
     int done = 0;
     int failed = 0;
+    int notQueued = 0;
     for (const auto& e : entries) {
         if (e.state != JournalReport::State::Submitting)
             continue;
-        if (const auto result = JournalReport::complete(e, dir, password); !result) {
+        // The row goes to the server as the exam program sends it at 结束考试: into the
+        // candidate's outbox while the sitting is held here, then sent within 3 s.
+        std::optional<base::Result<server::ResultDelivery::Outcome>> delivery;
+        JournalReport::Recorded toServer;
+        if (!connInfo.isEmpty())
+            toServer = [&](const store::ResultRow& row, const QString& sittingId, bool held) {
+                delivery = server::ResultDelivery::deliver(
+                    dir, password, connInfo, {row, sittingId, server::ResultDelivery::hostName()},
+                    QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs), held);
+            };
+        if (const auto result = JournalReport::complete(e, dir, password, toServer); !result) {
             io.err << result.error().text() << '\n';
             ++failed;
             continue;
@@ -113,7 +141,23 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
         io.out << QStringLiteral("已保存 %1 %2 的成绩，答题记录“%3”已删除。\n")
                       .arg(e.studentNo, e.studentName, QFileInfo(e.path).fileName());
         ++done;
+        if (!delivery)
+            continue;
+        if (!*delivery) {
+            // The results file holds the row; only its way to the server is missing.
+            io.err << delivery->error().text() << '\n'
+                   << QStringLiteral("%1 %2 的成绩没有放进发送队列，没有发送到考场服务器。\n")
+                          .arg(e.studentNo, e.studentName);
+            ++notQueued;
+        } else if (**delivery == server::ResultDelivery::Outcome::Acknowledged) {
+            io.out << QStringLiteral("成绩已发送到考场服务器。\n");
+        } else {
+            io.out << QStringLiteral("考场服务器没有确认，成绩留在发送队列中，"
+                                     "可以用 orlivane-bank results push 发送。\n");
+        }
     }
     io.out << QStringLiteral("保存了 %1 场考试的成绩；%2 场没有保存。\n").arg(done).arg(failed);
-    return failed == 0 ? BankTool::Ok : BankTool::Failed;
+    if (failed > 0)
+        return BankTool::Failed;
+    return notQueued == 0 ? BankTool::Ok : BankTool::Partial;
 }
