@@ -1,17 +1,24 @@
 // One real exam through the real program's windows with a room server set: the row the server
 // receives is the row of the results file, keyed by the sitting of its 考试记录, and the proctor
-// sees the candidate as submitted.
+// sees the candidate as submitted. A bank published on the server replaces an older one at the
+// program's start (the PC's random-paper marks kept), and with the server away the program
+// starts on its own bank.
 #include "ProgramRun.h"
 #include "RoomServer.h"
+#include "server/BankUpdate.h"
 #include "server/PgConnection.h"
 #include "server/ResultOutbox.h"
 #include "server/ServerSchema.h"
 #include "store/Connection.h"
 #include "store/ResultsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +39,64 @@ QStringList localRow(const QString& path)
             row << st.column(c).toString();
     row << db.scalar(QStringLiteral("SELECT 考试编号 FROM 考试记录")).toString();
     return row;
+}
+
+// A bank of the same-key questions whose texts all read `text`.
+QString buildBank(const QString& folder, const QString& text)
+{
+    QDir().mkpath(folder);
+    BankBuilder bank;
+    for (int type = 1; type <= 4; ++type)
+        for (int s = 1; s <= 6; ++s)
+            bank.question(type, s, BankBuilder::keyFor(type, s), text);
+    return bank.build(folder, kPassword);
+}
+
+// Every row of every table of a bank, by table, with the random-paper mark of each question
+// left out (it is the PC's own); `marks` gets those, by subject id.
+QMap<QString, QList<QStringList>> contentsOf(const QString& bank, QMap<QString, qint64>* marks)
+{
+    QMap<QString, QList<QStringList>> tables;
+    store::Connection db(bank, kPassword);
+    QStringList names;
+    {
+        store::Statement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'table' ORDER BY name"));
+        while (st.step())
+            names << st.column(0).toString();
+    }
+    for (const QString& name : names) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        store::Statement st(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(quoted));
+        QList<QStringList>& rows = tables[name];
+        while (st.step()) {
+            QStringList row;
+            for (int c = 0; c < st.columnCount(); ++c)
+                row << st.column(c).toString();
+            rows << row;
+        }
+    }
+    store::Statement st(db, QStringLiteral("SELECT subjectid, Choosen FROM subjects"));
+    while (st.step())
+        marks->insert(st.column(0).toString(), st.column(1).toLongLong());
+    // The mark column itself compares as the PC's marks above.
+    const qsizetype markColumn =
+        db.columnNames(QStringLiteral("subjects")).indexOf(QStringLiteral("Choosen"));
+    for (QStringList& row : tables[QStringLiteral("subjects")])
+        if (markColumn >= 0)
+            row[markColumn].clear();
+    return tables;
+}
+
+// The newest bank version published on the server; 0 when none.
+int newestVersion(const PostgresServer& pg)
+{
+    auto proctor = server::PgConnection::open(pg.connInfo(server::ServerSchema::kProctorRole));
+    if (!proctor)
+        return 0;
+    auto rows = (*proctor)->exec(QStringLiteral("SELECT max(version) FROM orlivane.bank"));
+    return rows ? rows->rows.value(0).value(0).toInt() : 0;
 }
 
 } // namespace
@@ -105,6 +170,80 @@ private slots:
             {kNumber, local[10]});
         QVERIFY(states);
         QCOMPARE(states->rows, (QVector<QStringList>{{"answering"}, {"logged_in"}, {"submitted"}}));
+    }
+
+    // The program is started on a PC with an older bank (two questions drawn for random papers):
+    // the start window's title says the published bank was taken, and the PC's bank is the
+    // published one, apart from its own marks. With the server stopped, a newer version is not
+    // taken: the title says the local bank is used, and the file is the same byte for byte.
+    void publishedBankReplacesTheLocalOne()
+    {
+        const QString teacherDir = m_dir.filePath("teacher");
+        const QString pcDir = m_dir.filePath("pc");
+        const QString resultsDir = m_dir.filePath("pc-results");
+        const QString tempDir = m_dir.filePath("pc-temp");
+        QVERIFY(QDir().mkpath(tempDir));
+        const QString published = buildBank(teacherDir, QStringLiteral("新版题目"));
+        const QString local = buildBank(pcDir, QStringLiteral("旧版题目"));
+        QMap<QString, qint64> pcMarks;
+        {
+            store::Connection db(local, kPassword);
+            db.execute(
+                QStringLiteral("UPDATE subjects SET Choosen = 1 WHERE subjectid IN "
+                               "(SELECT subjectid FROM subjects ORDER BY subjectid LIMIT 2)"));
+        }
+        contentsOf(local, &pcMarks);
+        QCOMPARE(std::count(pcMarks.cbegin(), pcMarks.cend(), 1), 2);
+
+        const auto publish = [&] {
+            QProcess tool;
+            tool.start(QDir(QCoreApplication::applicationDirPath())
+                           .filePath(QStringLiteral("orlivane-bank")),
+                       {QStringLiteral("server"), QStringLiteral("publish"), teacherDir,
+                        m_pg->connInfo()});
+            return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit &&
+                   tool.exitCode() == 0;
+        };
+        // Starts the program with the server and leaves by 退出 once the start window has the
+        // title; false when the title never came.
+        const auto startWithTitle = [&](const QString& title) {
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("ORLIVANE_SERVER"),
+                       m_pg->connInfo(server::ServerSchema::kExamPcRole));
+            e2e::ProgramRun run(pcDir, resultsDir, tempDir, env);
+            if (!run.started())
+                return false;
+            run.keys({"waitfor " + title, "tabto Command1", "key Space"});
+            return run.ended(kRunTimeoutMs) && run.exitStatus() == QProcess::NormalExit &&
+                   run.exitCode() == 0;
+        };
+
+        QVERIFY(publish());
+        const int version = newestVersion(*m_pg);
+        QVERIFY(version > 0);
+        QVERIFY(startWithTitle(
+            QStringLiteral("Orlivane — 题库已从考场服务器更新为第 %1 版。").arg(version)));
+        QMap<QString, qint64> publishedMarks;
+        QMap<QString, qint64> installedMarks;
+        const auto installed = contentsOf(local, &installedMarks);
+        QCOMPARE(installed, contentsOf(published, &publishedMarks));
+        QCOMPARE(installedMarks, pcMarks);
+        QVERIFY(publishedMarks != pcMarks);
+        QFile note(local + QStringLiteral(".published"));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QCOMPARE(note.readAll().trimmed(), server::BankUpdate::sha256Of(published));
+        QVERIFY(!QFile::exists(local + QStringLiteral(".new")));
+
+        // A newer version waits on a server that is away.
+        buildBank(teacherDir, QStringLiteral("第三版题目"));
+        QVERIFY(publish());
+        const QByteArray before = server::BankUpdate::sha256Of(local);
+        QVERIFY(m_pg->stop());
+        const bool startedLocal = startWithTitle(QStringLiteral(
+            "Orlivane — 没有从考场服务器更新题库（连接不上服务器），使用本机题库。"));
+        QVERIFY(m_pg->startAgain());
+        QVERIFY(startedLocal);
+        QCOMPARE(server::BankUpdate::sha256Of(local), before);
     }
 };
 
