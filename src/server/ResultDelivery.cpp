@@ -4,6 +4,7 @@
 #include "server/ResultOutbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSysInfo>
 #include <memory>
 #include <vector>
@@ -38,6 +39,10 @@ base::Result<Outcome> deliver(const QString& resultsDir, const QString& password
                               const QString& connInfo, const ServerResult& result,
                               QDeadlineTimer deadline, bool sittingHeldHere)
 {
+    // The deadline bounds the wait for the server alone: the time the outbox took on this disk
+    // (a key derivation and two syncs, slow on a busy PC) is added back before connecting.
+    QElapsedTimer local;
+    local.start();
     auto outbox = ResultOutbox::open(
         ResultOutbox::pathFor(resultsDir, result.row.studentNo, result.row.studentName), password,
         true, sittingHeldHere);
@@ -45,6 +50,7 @@ base::Result<Outcome> deliver(const QString& resultsDir, const QString& password
         return base::fail(outbox.error());
     if (auto put = (*outbox)->put(result); !put)
         return base::fail(put.error());
+    deadline += local.elapsed();
     auto connection = PgConnection::open(connInfo, deadline);
     if (!connection || !send(**connection, result, deadline))
         return Outcome::Queued;

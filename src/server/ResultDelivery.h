@@ -33,8 +33,9 @@ enum class Outcome {
 };
 
 // After the row has been written to the results file: puts it in the outbox, then sends it
-// before the deadline. An error only when the outbox cannot be written (the results file still
-// holds the row). `sittingHeldHere`: the caller holds the candidate's sitting lock.
+// before the deadline, which counts the wait for the server only (not the outbox's write). An error
+// only when the outbox cannot be written (the results file still holds the row). `sittingHeldHere`:
+// the caller holds the candidate's sitting lock.
 [[nodiscard]] base::Result<Outcome> deliver(const QString& resultsDir, const QString& password,
                                             const QString& connInfo, const ServerResult& result,
                                             QDeadlineTimer deadline, bool sittingHeldHere = false);
