@@ -96,10 +96,14 @@ base::Result<void> complete(const Entry& entry, const QString& resultsDir,
     store::Settings settings;
     settings.resultsDir = resultsDir;
     settings.dbPassword = dbPassword;
-    if (auto done = store::completeRecording(entry.path, journal, settings); !done)
-        return done;
+    const bool held = lock.has_value();
+    store::RowRecorded onRecorded;
     if (recorded)
-        recorded(*journal.submission, journal.sittingId, lock.has_value());
+        onRecorded = [&](const store::ResultRow& row, const store::SittingRecord& sitting) {
+            recorded(row, sitting, held);
+        };
+    if (auto done = store::completeRecording(entry.path, journal, settings, onRecorded); !done)
+        return done;
     if (lock)
         (*lock)->releaseAndRemove();
     return {};

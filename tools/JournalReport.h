@@ -9,7 +9,8 @@
 
 namespace store {
 struct ResultRow;
-}
+struct SittingRecord;
+} // namespace store
 
 // The answer journals left in a results folder, for the proctor: what each one is, the recording
 // of those left while a result was being recorded, and setting aside one that cannot be read so
@@ -39,10 +40,10 @@ QString stateText(State state);
 // missing.
 QList<Entry> list(const QString& resultsDir, const QString& dbPassword);
 
-// Called once a completed row is in the results file, before the sitting is given back: the
-// row, the sitting's id and whether this process holds the sitting (its lock could be taken).
-using Recorded = std::function<void(const store::ResultRow& row, const QString& sittingId,
-                                    bool sittingHeldHere)>;
+// Called once a completed row is in the results file, before its journal is removed: the row,
+// the sitting's record and whether this process holds the sitting (its lock could be taken).
+using Recorded = std::function<void(const store::ResultRow& row,
+                                    const store::SittingRecord& sitting, bool sittingHeldHere)>;
 
 // Records the row of a journal left while submitting, exactly once, and removes the journal.
 // Fails (Busy) while a program holds the sitting, or when the row cannot be recorded.

@@ -9,7 +9,8 @@ ResultsCollect::Collected collect(server::PgConnection& connection, QDeadlineTim
 {
     auto rows = connection.exec(
         QStringLiteral("SELECT student_no, student_name, total, single, multiple, true_false, "
-                       "fill_in, paper, submitted, ip_address, host_name FROM orlivane.results"),
+                       "fill_in, paper, submitted, ip_address, host_name, resumes "
+                       "FROM orlivane.results"),
         {}, deadline);
     if (!rows)
         throw store::StoreError(rows.error());
@@ -21,9 +22,12 @@ ResultsCollect::Collected collect(server::PgConnection& connection, QDeadlineTim
                     QStringLiteral("IP地址"), QStringLiteral("文件"),   QStringLiteral("续考次数")};
     for (const QStringList& r : rows->rows) {
         QList<QVariant> row;
-        for (int i = 0; i < r.size(); ++i)
-            row << ((i >= 2 && i <= 6) ? QVariant(r[i].toInt()) : QVariant(r[i]));
-        row << QVariant();
+        // Scores and resumes are numbers; resumes none for a row sent without them.
+        for (int i = 0; i < r.size(); ++i) {
+            const bool number = (i >= 2 && i <= 6) || i == 11;
+            row << (number ? (r[i].isNull() ? QVariant() : QVariant(r[i].toInt()))
+                           : QVariant(r[i]));
+        }
         c.rows << row;
     }
     c.files = 1;

@@ -39,16 +39,17 @@ RoomServerLink::RoomServerLink(store::SharedState& state) : m_state(state)
     }));
     m_drain->start();
     m_progress = std::make_unique<server::ProgressReporter>(settings.server);
-    state.resultRecorded = [this, settings](const store::ResultRow& row, const QString& sittingId) {
+    state.resultRecorded = [this, settings](const store::ResultRow& row,
+                                            const store::SittingRecord& sitting) {
         // The results file holds the row: a failure here only leaves it for the next start or
         // `orlivane-bank results push`.
         (void)server::ResultDelivery::deliver(
             settings.resultsDir, settings.dbPassword, settings.server,
-            {row, sittingId, server::ResultDelivery::hostName()},
+            server::ResultDelivery::resultOf(row, sitting),
             QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs),
             m_state.sittingLock != nullptr);
         if (auto event = server::ProgressEvent::of(m_state, true)) {
-            event->sittingId = sittingId;
+            event->sittingId = sitting.sittingId;
             m_progress->report(*event);
         }
     };

@@ -193,7 +193,7 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
     // lock file is told by the journal's own message later.
     s.sittingLock.reset();
     QDir().mkpath(s.settings.resultsDir);
-    if (auto lock = store::SittingLock::take(path)) {
+    if (auto lock = store::SittingLock::take(path, store::SittingLock::kLoginWaitMs)) {
         s.sittingLock = std::move(*lock);
     } else if (lock.error().kind == base::Error::Kind::Busy) {
         ctx.dialogs.failure(lock.error(), {}, QStringLiteral("考试正在进行"),
@@ -225,13 +225,13 @@ bool Frm_Start::takeUpJournal(const QString& studentNo, const QString& studentNa
 
     if (sitting.submitting()) {
         // The exam was ended and its row was being recorded: finish that, without asking.
-        if (const auto done = store::completeRecording(path, sitting, s.settings); !done) {
+        // The room server's outbox gets the row before the journal goes, as at 结束考试.
+        if (const auto done = store::completeRecording(path, sitting, s.settings, s.resultRecorded);
+            !done) {
             ctx.dialogs.failure(done.error(),
                                 QStringLiteral("\r\r答题记录保持原样，下次登录时再保存。"),
                                 QStringLiteral("成绩没有保存"));
         } else {
-            if (s.resultRecorded)
-                s.resultRecorded(*sitting.submission, sitting.sittingId);
             ctx.dialogs.message(QStringLiteral("你上次结束考试时的成绩已经保存到成绩文件“%1”。")
                                     .arg(QDir::toNativeSeparators(store::ResultsFile::pathFor(
                                         s.settings.resultsDir, studentNo, studentName))),

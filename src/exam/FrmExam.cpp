@@ -228,7 +228,7 @@ void Frm_Exam::openJournal(const store::JournalState& sitting)
         s.settings.resultsDir, s.candidate.StudentNo, s.candidate.StudentName);
     // The login holds the sitting already; a sitting reached another way is held here.
     if (!s.sittingLock) {
-        auto lock = store::SittingLock::take(path);
+        auto lock = store::SittingLock::take(path, store::SittingLock::kLoginWaitMs);
         if (!lock && lock.error().kind == base::Error::Kind::Busy) {
             ctx.dialogs.failure(lock.error(), {}, QStringLiteral("考试正在进行"),
                                 platform::Icon::Warning);
@@ -347,7 +347,7 @@ void Frm_Exam::onCmdEscClick()
     // The row is on the disk (file and folder synced): the room server gets it next, then the
     // journal may go.
     if (s.resultRecorded && sitting)
-        s.resultRecorded(row, sitting->sittingId);
+        s.resultRecorded(row, *sitting);
     if (s.journal) {
         s.journal->remove();
         s.journal.reset();

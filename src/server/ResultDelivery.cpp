@@ -2,6 +2,7 @@
 
 #include "server/PgConnection.h"
 #include "server/ResultOutbox.h"
+#include "store/ResultsFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,11 @@ QString hostName()
     return QSysInfo::machineHostName();
 }
 
+ServerResult resultOf(const store::ResultRow& row, const store::SittingRecord& sitting)
+{
+    return ServerResult{row, sitting.sittingId, hostName(), sitting.resumes};
+}
+
 base::Result<> send(PgConnection& connection, const ServerResult& r, QDeadlineTimer deadline)
 {
     // The sitting id is the table's only unique key, so a row sent again is skipped. The
@@ -24,11 +30,11 @@ base::Result<> send(PgConnection& connection, const ServerResult& r, QDeadlineTi
     auto done = connection.exec(
         QStringLiteral("INSERT INTO orlivane.results(sitting_id, student_no, student_name, single, "
                        "multiple, true_false, fill_in, total, paper, submitted, ip_address, "
-                       "host_name) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
-                       "ON CONFLICT DO NOTHING"),
+                       "host_name, resumes) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
+                       "$11, $12, $13) ON CONFLICT DO NOTHING"),
         {r.sittingId, r.row.studentNo, r.row.studentName, r.row.single, r.row.multiple,
          r.row.trueFalse, r.row.fillIn, r.row.total, r.row.paper, r.row.submitted, r.row.ipAddress,
-         r.hostName},
+         r.hostName, r.resumes ? QVariant(*r.resumes) : QVariant()},
         deadline);
     if (!done)
         return base::fail(done.error());

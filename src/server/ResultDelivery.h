@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+struct SittingRecord;
+}
+
 namespace server {
 
 class PgConnection;
@@ -20,6 +24,9 @@ namespace ResultDelivery {
 
 // This PC's name as the server records it.
 QString hostName();
+
+// What the server gets for a sitting whose row is in the results file with this record.
+ServerResult resultOf(const store::ResultRow& row, const store::SittingRecord& sitting);
 
 // Sends one row on an open connection; acknowledged when this succeeds (also when the server
 // held it already).

@@ -22,7 +22,14 @@ const QString kCreate = QStringLiteral(
     "studentName TEXT NOT NULL, single INTEGER NOT NULL, multiple INTEGER NOT NULL, trueFalse "
     "INTEGER NOT NULL, fillIn INTEGER NOT NULL, total INTEGER NOT NULL, paper TEXT NOT NULL, "
     "submitted TEXT NOT NULL, ipAddress TEXT NOT NULL, hostName TEXT NOT NULL, queued INTEGER "
-    "NOT NULL)");
+    "NOT NULL, resumes INTEGER)");
+
+// An outbox left by an earlier version has no column of resumes: its rows send none.
+void addResumesColumn(store::Connection& db)
+{
+    if (!db.columnNames(QStringLiteral("outbox")).contains(QStringLiteral("resumes")))
+        db.execute(QStringLiteral("ALTER TABLE outbox ADD COLUMN resumes INTEGER"));
+}
 
 // The journal whose sitting lock guards the outbox: the same name with ".journal".
 QString journalPathOf(const QString& outboxPath)
@@ -108,6 +115,7 @@ ResultOutbox::open(const QString& path, const QString& password, bool create, bo
         db->setBusyTimeout(5000);
         db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
         db->execute(kCreate);
+        addResumesColumn(*db);
         if (!existed && !store::syncFolder(QFileInfo(path).absolutePath()))
             return base::fail(base::Error::Kind::Io,
                               QStringLiteral("发送队列文件“%1”所在的文件夹无法同步到磁盘。")
@@ -125,11 +133,14 @@ base::Result<> ResultOutbox::put(const ServerResult& r)
         return base::fail(base::Error::Kind::Internal,
                           QStringLiteral("发送队列文件“%1”没有打开。").arg(m_path));
     try {
-        m_db->execute(QStringLiteral("INSERT OR IGNORE INTO outbox VALUES "
-                                     "(?,?,?,?,?,?,?,?,?,?,?,?,strftime('%s','now'))"),
-                      {r.sittingId, r.row.studentNo, r.row.studentName, r.row.single,
-                       r.row.multiple, r.row.trueFalse, r.row.fillIn, r.row.total, r.row.paper,
-                       r.row.submitted, r.row.ipAddress, r.hostName});
+        m_db->execute(
+            QStringLiteral("INSERT OR IGNORE INTO outbox(sittingId, studentNo, studentName, "
+                           "single, multiple, trueFalse, fillIn, total, paper, submitted, "
+                           "ipAddress, hostName, resumes, queued) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,strftime('%s','now'))"),
+            {r.sittingId, r.row.studentNo, r.row.studentName, r.row.single, r.row.multiple,
+             r.row.trueFalse, r.row.fillIn, r.row.total, r.row.paper, r.row.submitted,
+             r.row.ipAddress, r.hostName, r.resumes ? QVariant(*r.resumes) : QVariant()});
     } catch (const store::StoreError& e) {
         return base::fail(errorFor(m_path, e));
     }
@@ -145,7 +156,8 @@ base::Result<QVector<ServerResult>> ResultOutbox::pending()
         store::Statement st(
             *m_db, QStringLiteral("SELECT sittingId, studentNo, studentName, single, "
                                   "multiple, trueFalse, fillIn, total, paper, submitted, "
-                                  "ipAddress, hostName FROM outbox ORDER BY queued, rowid"));
+                                  "ipAddress, hostName, resumes FROM outbox ORDER BY queued, "
+                                  "rowid"));
         while (st.step()) {
             ServerResult r;
             r.sittingId = st.column(0).toString();
@@ -160,6 +172,8 @@ base::Result<QVector<ServerResult>> ResultOutbox::pending()
             r.row.submitted = st.column(9).toString();
             r.row.ipAddress = st.column(10).toString();
             r.hostName = st.column(11).toString();
+            if (const QVariant resumes = st.column(12); !resumes.isNull())
+                r.resumes = resumes.toInt();
             rows << r;
         }
     } catch (const store::StoreError& e) {

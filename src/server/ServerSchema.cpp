@@ -83,6 +83,11 @@ REVOKE ALL ON orlivane.bank FROM PUBLIC;
 GRANT SELECT ON orlivane.bank TO orlivane_exam_pc, orlivane_proctor;
 GRANT SELECT ON orlivane.schema_version TO orlivane_proctor;
 )"),
+        // 3: the times each sitting was taken up again (续考次数); none for earlier rows.
+        QStringLiteral(R"(
+ALTER TABLE orlivane.results ADD COLUMN resumes integer CHECK (resumes >= 0);
+GRANT INSERT (resumes) ON orlivane.results TO orlivane_exam_pc;
+)"),
     };
     return all;
 }

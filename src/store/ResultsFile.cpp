@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace store {
 
@@ -19,12 +20,29 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 
+// The namespace of the ids made from a row (a fixed random UUID of this program's).
+const QUuid kRowIdNamespace(QStringLiteral("{5d0c8f4e-2b7a-4c61-9e3f-8a1d6b2c7e90}"));
+
+// Every column of the row, unambiguously joined: the same row always gives the same id.
+QString rowIdOf(const ResultRow& row)
+{
+    QByteArray data;
+    for (const QString& text : {row.studentNo, row.studentName, QString::number(row.single),
+                                QString::number(row.multiple), QString::number(row.trueFalse),
+                                QString::number(row.fillIn), QString::number(row.total), row.paper,
+                                row.submitted, row.ipAddress}) {
+        const QByteArray bytes = text.toUtf8();
+        data += QByteArray::number(bytes.size()) + ':' + bytes;
+    }
+    return QUuid::createUuidV5(kRowIdNamespace, data).toString(QUuid::WithoutBraces);
+}
+
 } // namespace
 
 SittingRecord SittingRecord::of(const JournalState& journal, const ResultRow& row)
 {
     SittingRecord r;
-    r.sittingId = journal.sittingId;
+    r.sittingId = journal.sittingId.isEmpty() ? rowIdOf(row) : journal.sittingId;
     if (journal.countdownStarted && journal.startTime.isValid())
         r.startTime = journal.startTime.toString(kTimeFormat);
     r.endTime = row.submitted;
@@ -179,7 +197,7 @@ base::Result<> RecordResult(const ResultRow& row, const Settings& settings,
 }
 
 base::Result<> completeRecording(const QString& journalPath, const JournalState& journal,
-                                 const Settings& settings)
+                                 const Settings& settings, const RowRecorded& recorded)
 {
     using Kind = base::Error::Kind;
     if (!journal.submission)
@@ -196,13 +214,12 @@ base::Result<> completeRecording(const QString& journalPath, const JournalState&
         return base::fail(e.kind(), QStringLiteral("成绩文件“%1”无法读取。\r原因：%2")
                                         .arg(QDir::toNativeSeparators(path), e.message()));
     }
-    if (!present) {
-        const std::optional<SittingRecord> sitting =
-            journal.sittingId.isEmpty() ? std::nullopt
-                                        : std::optional(SittingRecord::of(journal, row));
-        if (auto recorded = RecordResult(row, settings, sitting); !recorded)
-            return recorded;
-    }
+    const SittingRecord sitting = SittingRecord::of(journal, row);
+    if (!present)
+        if (auto written = RecordResult(row, settings, sitting); !written)
+            return written;
+    if (recorded)
+        recorded(row, sitting);
     if (!AnswerJournal(journalPath, settings.dbPassword).remove())
         return base::fail(Kind::Io, QStringLiteral("成绩已经保存，但答题记录“%1”无法删除。")
                                         .arg(QDir::toNativeSeparators(journalPath)));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace store {
@@ -17,12 +18,14 @@ struct Settings;
 // which stays exactly as readers of the old format know it.
 struct SittingRecord
 {
-    QString sittingId; // UUID made when the sitting started
+    QString sittingId; // UUID made when the sitting started (see of())
     QString startTime; // "yyyy/MM/dd HH:mm:ss", empty when the countdown never started
     QString endTime;   // as 提交时间
     qint32 resumes = 0;
 
-    // The record of a journalled sitting ending with the row.
+    // The record of a journalled sitting ending with the row. A journal written before sittings
+    // had ids gets one made from the row itself (a name-based UUID), so completing it again
+    // after a kill gives the same id, and the room server keeps one row for it.
     static SittingRecord of(const JournalState& journal, const ResultRow& row);
 };
 
@@ -65,12 +68,19 @@ bool holdsSitting(const QString& path, const QString& password, const QString& s
 RecordResult(const ResultRow& row, const Settings& settings,
              const std::optional<SittingRecord>& sitting = std::nullopt);
 
+// Called once a sitting's row is in the results file and before its journal goes: what is
+// still owed elsewhere (the room server's outbox) is put down while a kill would still leave the
+// journal to complete again.
+using RowRecorded = std::function<void(const ResultRow& row, const SittingRecord& sitting)>;
+
 // Finishes a recording that a journal was left in (it holds the row being recorded): the row is
 // appended to the results file unless the file holds it already (by its sitting id, or the whole
-// row for a journal without one), then the journal is removed, so the row is there exactly once.
-// On failure the error names the file and the reason, and the journal stays for the next try.
+// row for a journal without one), `recorded` is called, then the journal is removed, so the row
+// is there exactly once. On failure the error names the file and the reason, and the journal
+// stays for the next try.
 [[nodiscard]] base::Result<> completeRecording(const QString& journalPath,
                                                const JournalState& journal,
-                                               const Settings& settings);
+                                               const Settings& settings,
+                                               const RowRecorded& recorded = {});
 
 } // namespace store

@@ -5,6 +5,7 @@
 #include "JournalState.h"
 #include "QuestionSlots.h"
 #include "Recordset.h"
+#include "ResultsFile.h"
 #include "SittingLock.h"
 
 #include <QDateTime>
@@ -127,7 +128,7 @@ struct SharedState
     std::unique_ptr<SittingLock> sittingLock;
     // Called once a sitting's row is in the results file, before its journal goes (set when the
     // program sends rows to a room server): gets the row to the server exactly once.
-    std::function<void(const ResultRow& row, const QString& sittingId)> resultRecorded;
+    RowRecorded resultRecorded;
     // The sitting a login chose to continue: the exam window takes its paper instead of
     // assembling one.
     std::optional<JournalState> sittingToResume;

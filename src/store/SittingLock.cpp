@@ -1,7 +1,10 @@
 #include "SittingLock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +15,9 @@
 namespace store {
 
 namespace {
+
+// How often a waiting take tries again.
+constexpr qint64 kRetryMs = 25;
 
 // True when the descriptor is still the file at the path: a holder that removed the lock file
 // between our open and our lock leaves us locking a file nobody else will ever see.
@@ -34,7 +40,19 @@ QString SittingLock::pathFor(const QString& journalPath)
     return journalPath + QStringLiteral(".lock");
 }
 
-base::Result<std::unique_ptr<SittingLock>> SittingLock::take(const QString& journalPath)
+base::Result<std::unique_ptr<SittingLock>> SittingLock::take(const QString& journalPath, int waitMs)
+{
+    const QDeadlineTimer deadline(std::max(0, waitMs));
+    for (;;) {
+        auto taken = takeNow(journalPath);
+        if (taken || taken.error().kind != base::Error::Kind::Busy || deadline.hasExpired())
+            return taken;
+        QThread::msleep(
+            static_cast<unsigned long>(std::min<qint64>(kRetryMs, deadline.remainingTime())));
+    }
+}
+
+base::Result<std::unique_ptr<SittingLock>> SittingLock::takeNow(const QString& journalPath)
 {
     const QString path = pathFor(journalPath);
     const QByteArray native = QFile::encodeName(path);

@@ -22,13 +22,20 @@ public:
     static QString pathFor(const QString& journalPath);
 
     // Takes the lock of the journal's sitting. Error kind Busy when another program holds it, Io
-    // when the lock file cannot be made.
-    static base::Result<std::unique_ptr<SittingLock>> take(const QString& journalPath);
+    // when the lock file cannot be made. With `waitMs`, a holder that lets go within that time
+    // (the room server's send queue or the proctor's tool, which hold a sitting for a moment)
+    // is waited for rather than taken for a program running the sitting.
+    static base::Result<std::unique_ptr<SittingLock>> take(const QString& journalPath,
+                                                           int waitMs = 0);
+
+    // How long a login waits for a holder that is only passing.
+    static constexpr int kLoginWaitMs = 2000;
 
     // Gives the lock up and deletes the lock file (used when the sitting is over).
     void releaseAndRemove();
 
 private:
+    static base::Result<std::unique_ptr<SittingLock>> takeNow(const QString& journalPath);
     SittingLock(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
     QString m_path;
     int m_fd = -1;

@@ -1,4 +1,5 @@
 #include "exam/ExamResult.h"
+#include "store/AnswerJournal.h"
 #include "store/Connection.h"
 #include "store/ResultRow.h"
 #include "store/ResultsFile.h"
@@ -7,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -244,6 +246,59 @@ private slots:
         QVERIFY(store::completeRecording(journalPath, other, settings));
         QCOMPARE(storedRows(path, settings.dbPassword).size(), 2);
         QCOMPARE(sittings().size(), 2);
+    }
+
+    // Completing a journal hands the row and its record on while the journal is still on the
+    // disk (a kill there completes it again), then removes it. A journal written before sittings
+    // had ids gets one made from its row: the same row always the same id, another row another.
+    void completionHandsTheRowOnBeforeTheJournalGoes()
+    {
+        QTemporaryDir dir;
+        store::Settings settings;
+        settings.resultsDir = dir.path();
+        const store::ResultRow row = sampleRow();
+        store::JournalState journal;
+        journal.studentNo = row.studentNo;
+        journal.studentName = row.studentName;
+        journal.paperLabel = row.paper;
+        journal.typeCounts = {1, 0, 0, 0};
+        journal.questions = {{10001, "A", 1, {}, false}};
+        journal.resumes = 1;
+        journal.submission = row;
+        const QString journalPath = store::ResultsFile::journalPathFor(dir.path(), "001", "学生甲");
+        QVERIFY(store::AnswerJournal(journalPath, settings.dbPassword).begin(journal));
+
+        QList<store::SittingRecord> handed;
+        const auto onRecorded = [&](const store::ResultRow& r, const store::SittingRecord& rec) {
+            QCOMPARE(r, row);
+            QVERIFY(QFileInfo::exists(journalPath));
+            handed << rec;
+        };
+        QVERIFY(store::completeRecording(journalPath, journal, settings, onRecorded));
+        QVERIFY(!QFileInfo::exists(journalPath));
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(!QUuid::fromString(handed[0].sittingId).isNull());
+        QCOMPARE(handed[0].resumes, 1);
+        QCOMPARE(handed[0].endTime, row.submitted);
+
+        // Killed before the journal went: the same journal completes to the same record, and
+        // the results file keeps one row, whose 考试记录 names that id.
+        QVERIFY(store::AnswerJournal(journalPath, settings.dbPassword).begin(journal));
+        QVERIFY(store::completeRecording(journalPath, journal, settings, onRecorded));
+        QCOMPARE(handed.size(), 2);
+        QCOMPARE(handed[1].sittingId, handed[0].sittingId);
+        const QString path = store::ResultsFile::pathFor(dir.path(), "001", "学生甲");
+        QCOMPARE(storedRows(path, settings.dbPassword).size(), 1);
+        QVERIFY(store::ResultsFile::holdsSitting(path, settings.dbPassword, handed[0].sittingId));
+
+        // Any column that differs makes another id.
+        store::ResultRow other = row;
+        other.ipAddress += QLatin1Char('0');
+        QVERIFY(store::SittingRecord::of(journal, other).sittingId != handed[0].sittingId);
+        other = row;
+        other.studentNo = QStringLiteral("00");
+        other.studentName = QStringLiteral("1学生甲");
+        QVERIFY(store::SittingRecord::of(journal, other).sittingId != handed[0].sittingId);
     }
 
     // Failures name the file and the reason and write nothing; mended, the retry records.

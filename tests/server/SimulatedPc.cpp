@@ -25,6 +25,7 @@ SimulatedPc SimulatedPc::make(const QString& root, int number)
     row.ipAddress = QStringLiteral("10.0.%1.%2").arg(number / 250).arg(number % 250 + 1);
     pc.result.sittingId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     pc.result.hostName = QStringLiteral("pc-%1").arg(number);
+    pc.result.resumes = number % 3;
     return pc;
 }
 
@@ -34,6 +35,7 @@ bool SimulatedPc::recordLocally() const
     journal.sittingId = result.sittingId;
     journal.studentNo = result.row.studentNo;
     journal.studentName = result.row.studentName;
+    journal.resumes = result.resumes.value_or(0);
     return store::RecordResult(result.row, settings, store::SittingRecord::of(journal, result.row))
         .has_value();
 }

@@ -8,11 +8,13 @@
 #include "server/ResultOutbox.h"
 #include "server/ServerSchema.h"
 #include "store/AnswerJournal.h"
+#include "store/Connection.h"
 #include "store/ResultsFile.h"
 
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 #include <atomic>
 #include <csignal>
@@ -31,20 +33,7 @@ struct ServerRows
 ServerRows rowsOn(const PostgresServer& pg)
 {
     ServerRows found;
-    auto c = server::PgConnection::open(pg.connInfo(server::ServerSchema::kProctorRole));
-    if (!c)
-        return found;
-    auto rows = (*c)->exec(QStringLiteral(
-        "SELECT sitting_id, student_no, student_name, single, multiple, true_false, fill_in, "
-        "total, paper, submitted, ip_address, host_name FROM orlivane.results"));
-    if (!rows)
-        return found;
-    for (const QStringList& r : rows->rows) {
-        server::ServerResult s;
-        s.sittingId = r[0];
-        s.row = {r[1],         r[2],         r[3].toInt(), r[4].toInt(), r[5].toInt(),
-                 r[6].toInt(), r[7].toInt(), r[8],         r[9],         r[10]};
-        s.hostName = r[11];
+    for (const server::ServerResult& s : serverRows(pg)) {
         found.bySitting.insert(s.sittingId, s);
         ++found.total;
     }
@@ -127,11 +116,51 @@ bool leaveSubmittingJournal(const SimulatedPc& pc)
     s.questions = {{10001, "A", 1, {}, false}, {10002, "B", 0, {}, false}};
     s.countdownStarted = true;
     s.startTime = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0));
+    s.resumes = pc.result.resumes.value_or(0);
     s.submission = pc.result.row;
     store::AnswerJournal journal(
         store::ResultsFile::journalPathFor(pc.settings.resultsDir, s.studentNo, s.studentName),
         pc.settings.dbPassword);
     return journal.begin(s);
+}
+
+// The same, in the layout of the journals written before sittings had ids (no sitting id, time
+// used or resumes).
+void leaveFirstLayoutJournal(const SimulatedPc& pc)
+{
+    const store::ResultRow& r = pc.result.row;
+    store::Connection db(
+        store::ResultsFile::journalPathFor(pc.settings.resultsDir, r.studentNo, r.studentName),
+        pc.settings.dbPassword, store::Connection::Mode::CreateIfMissing);
+    db.execute(QStringLiteral(
+        "DROP TABLE IF EXISTS sitting; DROP TABLE IF EXISTS questions; DROP TABLE IF EXISTS "
+        "submission;"
+        "CREATE TABLE sitting(id INTEGER PRIMARY KEY, format INTEGER, studentNo TEXT, "
+        "studentName TEXT, paperIndex INTEGER, paperLabel TEXT, scNo INTEGER, smNo INTEGER, sjNo "
+        "INTEGER, stNo INTEGER, countdownStarted INTEGER, startTime INTEGER, currentQuestion "
+        "INTEGER);"
+        "CREATE TABLE questions(slot INTEGER PRIMARY KEY, questionId INTEGER, answerKey TEXT, "
+        "choiceMask INTEGER, fillAnswer TEXT, marked INTEGER);"
+        "CREATE TABLE submission(id INTEGER PRIMARY KEY, 学号 TEXT, 姓名 TEXT, 总分 INTEGER, "
+        "单选题 INTEGER, 多选题 INTEGER, 是非题 INTEGER, 填空题 INTEGER, 试卷号 TEXT, 提交时间 "
+        "TEXT, IP地址 TEXT);"
+        "INSERT INTO questions VALUES(0, 10001, 'A', 1, '', 0);"));
+    db.execute(
+        QStringLiteral("INSERT INTO sitting VALUES(1, 1, ?, ?, 1, ?, 1, 0, 0, 0, 0, NULL, 1)"),
+        {r.studentNo, r.studentName, r.paper});
+    db.execute(QStringLiteral("INSERT INTO submission VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {r.studentNo, r.studentName, r.total, r.single, r.multiple, r.trueFalse, r.fillIn,
+                r.paper, r.submitted, r.ipAddress});
+}
+
+// The sitting id the results file's 考试记录 gives its one sitting.
+QString recordedSittingId(const SimulatedPc& pc)
+{
+    store::Connection db(store::ResultsFile::pathFor(pc.settings.resultsDir,
+                                                     pc.result.row.studentNo,
+                                                     pc.result.row.studentName),
+                         pc.settings.dbPassword);
+    return db.scalar(QStringLiteral("SELECT group_concat(考试编号) FROM 考试记录")).toString();
 }
 
 struct ToolRun
@@ -319,6 +348,90 @@ private slots:
             expected.hostName = server::ResultDelivery::hostName();
             QCOMPARE(rows.bySitting.value(pc.result.sittingId), expected);
         }
+    }
+
+    // Journals written before sittings had ids, completed by the proctor's tool while the server
+    // is down: each row gets an id of its own, made from the row, so a journal completed again
+    // after a kill queues the same row, and the server ends with one row per sitting, under the
+    // id the results file's 考试记录 names.
+    void firstLayoutJournalsGetIdsOfTheirOwn()
+    {
+        QTemporaryDir root;
+        SimulatedPc a = SimulatedPc::make(root.path(), 41);
+        SimulatedPc b = SimulatedPc::make(root.path(), 42);
+        b.settings.resultsDir = a.settings.resultsDir;
+        const QString dir = a.settings.resultsDir;
+        const QStringList complete = {QStringLiteral("results"),
+                                      QStringLiteral("journals"),
+                                      QStringLiteral("--results-dir"),
+                                      dir,
+                                      QStringLiteral("--complete"),
+                                      QStringLiteral("--server"),
+                                      m_examPc};
+        leaveFirstLayoutJournal(a);
+        leaveFirstLayoutJournal(b);
+        QVERIFY(m_pg->stop());
+        auto restart = qScopeGuard([&] { (void)m_pg->startAgain(); });
+        const ToolRun first = runTool(complete);
+        QVERIFY2(first.status == 0, qPrintable(first.out + first.err));
+        QCOMPARE(first.out.count(QStringLiteral("成绩留在发送队列中")), 2);
+        // A's journal again, as a kill before its removal leaves it.
+        leaveFirstLayoutJournal(a);
+        const ToolRun again = runTool(complete);
+        QVERIFY2(again.status == 0, qPrintable(again.out + again.err));
+        restart.dismiss();
+        QVERIFY(m_pg->startAgain());
+
+        QCOMPARE(server::ResultOutbox::filesIn(dir).size(), 2);
+        const ToolRun push =
+            runTool({QStringLiteral("results"), QStringLiteral("push"),
+                     QStringLiteral("--results-dir"), dir, QStringLiteral("--server"), m_examPc});
+        QVERIFY2(push.status == 0, qPrintable(push.out + push.err));
+        QVERIFY2(push.out.contains(QStringLiteral("已发送 2 条")), qPrintable(push.out));
+        const QVector<server::ServerResult> rows = serverRows(*m_pg);
+        QCOMPARE(rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const SimulatedPc& pc = i == 0 ? a : b;
+            server::ServerResult expected = pc.result;
+            expected.sittingId = recordedSittingId(pc);
+            QVERIFY(!QUuid::fromString(expected.sittingId).isNull());
+            expected.hostName = server::ResultDelivery::hostName();
+            expected.resumes = 0;
+            QCOMPARE(rows[i], expected);
+        }
+        QVERIFY(rows[0].sittingId != rows[1].sittingId);
+    }
+
+    // An outbox queued by the version before the server kept resumes still drains: its row
+    // reaches the server with none.
+    void outboxOfAnEarlierVersionStillDrains()
+    {
+        QTemporaryDir root;
+        const SimulatedPc pc = SimulatedPc::make(root.path(), 51);
+        const store::ResultRow& r = pc.result.row;
+        {
+            store::Connection db(
+                server::ResultOutbox::pathFor(pc.settings.resultsDir, r.studentNo, r.studentName),
+                pc.settings.dbPassword, store::Connection::Mode::CreateIfMissing);
+            db.execute(QStringLiteral(
+                "CREATE TABLE outbox(sittingId TEXT PRIMARY KEY, studentNo TEXT NOT NULL, "
+                "studentName TEXT NOT NULL, single INTEGER NOT NULL, multiple INTEGER NOT NULL, "
+                "trueFalse INTEGER NOT NULL, fillIn INTEGER NOT NULL, total INTEGER NOT NULL, "
+                "paper TEXT NOT NULL, submitted TEXT NOT NULL, ipAddress TEXT NOT NULL, hostName "
+                "TEXT NOT NULL, queued INTEGER NOT NULL)"));
+            db.execute(QStringLiteral("INSERT INTO outbox VALUES(?,?,?,?,?,?,?,?,?,?,?,?,1)"),
+                       {pc.result.sittingId, r.studentNo, r.studentName, r.single, r.multiple,
+                        r.trueFalse, r.fillIn, r.total, r.paper, r.submitted, r.ipAddress,
+                        pc.result.hostName});
+        }
+        const auto report = server::ResultDelivery::drain(
+            pc.settings.resultsDir, pc.settings.dbPassword, m_examPc, QDeadlineTimer(10000));
+        QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+        QCOMPARE(report.sent, 1);
+        server::ServerResult expected = pc.result;
+        expected.resumes.reset();
+        QCOMPARE(serverRows(*m_pg), QVector<server::ServerResult>{expected});
+        QVERIFY(server::ResultOutbox::filesIn(pc.settings.resultsDir).isEmpty());
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -475,6 +476,38 @@ private slots:
         (*third)->releaseAndRemove();
         QVERIFY(!QFile::exists(store::SittingLock::pathFor(journalFile)));
         QVERIFY(store::SittingLock::take(journalFile));
+    }
+
+    // A login waits for a holder that is only passing (another process holds the sitting for a
+    // moment), and still refuses one that keeps it.
+    void loginWaitsForAPassingHolder()
+    {
+        // Another process takes the lock file and says so, then keeps it for `seconds`.
+        const auto holdFor = [](QProcess& holder, const QString& journalFile, const char* seconds) {
+            holder.start(QStringLiteral("flock"),
+                         {QStringLiteral("-x"), store::SittingLock::pathFor(journalFile),
+                          QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("echo held; exec sleep %1").arg(seconds)});
+            return holder.waitForReadyRead(10000);
+        };
+        const QString passing = path("passing.journal");
+        QProcess holder;
+        QVERIFY(holdFor(holder, passing, "0.5"));
+        const auto refused = store::SittingLock::take(passing);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, base::Error::Kind::Busy);
+        auto waited = store::SittingLock::take(passing, store::SittingLock::kLoginWaitMs);
+        QVERIFY2(waited, qPrintable(waited ? QString() : waited.error().text()));
+        QVERIFY(holder.waitForFinished(10000));
+
+        const QString kept = path("kept.journal");
+        QProcess keeper;
+        QVERIFY(holdFor(keeper, kept, "3"));
+        const auto stillRefused = store::SittingLock::take(kept, 300);
+        QVERIFY(!stillRefused);
+        QCOMPARE(stillRefused.error().kind, base::Error::Kind::Busy);
+        keeper.kill();
+        keeper.waitForFinished();
     }
 
     void removeLeavesNothingBehind()

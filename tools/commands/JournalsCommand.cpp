@@ -128,9 +128,10 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
         std::optional<base::Result<server::ResultDelivery::Outcome>> delivery;
         JournalReport::Recorded toServer;
         if (!connInfo.isEmpty())
-            toServer = [&](const store::ResultRow& row, const QString& sittingId, bool held) {
+            toServer = [&](const store::ResultRow& row, const store::SittingRecord& sitting,
+                           bool held) {
                 delivery = server::ResultDelivery::deliver(
-                    dir, password, connInfo, {row, sittingId, server::ResultDelivery::hostName()},
+                    dir, password, connInfo, server::ResultDelivery::resultOf(row, sitting),
                     QDeadlineTimer(server::PgConnection::kDefaultTimeoutMs), held);
             };
         if (const auto result = JournalReport::complete(e, dir, password, toServer); !result) {
