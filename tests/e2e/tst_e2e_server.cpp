@@ -7,6 +7,7 @@
 #include "RoomServer.h"
 #include "server/BankUpdate.h"
 #include "server/PgConnection.h"
+#include "server/ResultDelivery.h"
 #include "server/ResultOutbox.h"
 #include "server/ServerSchema.h"
 #include "store/Connection.h"
@@ -22,23 +23,34 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("718264");
-const QString kNumber = QStringLiteral("20260042");
-const QString kName = QStringLiteral("学生乙");
+const QString kPassword = e2e::kPassword;
+const QString kNumber = e2e::kNumber;
+const QString kName = e2e::kName;
 constexpr int kRunTimeoutMs = 120000;
 
-// The results file's row (the ten columns of 成绩) and the sitting id of its 考试记录.
-QStringList localRow(const QString& path)
+// The results file's one row as the server keeps it: the ten columns of 成绩, and the sitting id
+// and 续考次数 of its 考试记录.
+std::optional<server::ServerResult> localRow(const QString& path)
 {
     store::Connection db(path, kPassword);
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM 成绩")).toInt() != 1)
+        return std::nullopt;
     store::Statement st(db, QStringLiteral("SELECT 学号, 姓名, 单选题, 多选题, 是非题, 填空题, "
                                            "总分, 试卷号, 提交时间, IP地址 FROM 成绩"));
-    QStringList row;
-    while (st.step())
-        for (int c = 0; c < 10; ++c)
-            row << st.column(c).toString();
-    row << db.scalar(QStringLiteral("SELECT 考试编号 FROM 考试记录")).toString();
-    return row;
+    if (!st.step())
+        return std::nullopt;
+    server::ServerResult r;
+    r.row = {st.column(0).toString(), st.column(1).toString(), st.column(2).toInt(),
+             st.column(3).toInt(),    st.column(4).toInt(),    st.column(5).toInt(),
+             st.column(6).toInt(),    st.column(7).toString(), st.column(8).toString(),
+             st.column(9).toString()};
+    store::Statement sitting(db, QStringLiteral("SELECT 考试编号, 续考次数 FROM 考试记录"));
+    if (!sitting.step())
+        return std::nullopt;
+    r.sittingId = sitting.column(0).toString();
+    r.resumes = sitting.column(1).toInt();
+    r.hostName = server::ResultDelivery::hostName();
+    return r;
 }
 
 // A bank of the same-key questions whose texts all read `text`.
@@ -128,46 +140,41 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("ORLIVANE_SERVER"),
                    m_pg->connInfo(server::ServerSchema::kExamPcRole));
+        // The program is killed after the first answer and the sitting is taken up again.
+        const QString journal = store::ResultsFile::journalPathFor(resultsDir, kNumber, kName);
+        {
+            e2e::ProgramRun run(programDir, resultsDir, tempDir, env);
+            QVERIFY(run.started());
+            run.keys(e2e::kLogin + e2e::kStartRandomExam + e2e::kEnterQuestions);
+            run.keys({"tabto OptA_1", "key Space"}); // question 1: B
+            QVERIFY(e2e::waitUntil(
+                [&] {
+                    const auto j = e2e::journalNow(journal);
+                    return j && !j->questions.isEmpty() && j->questions[0].choiceMask != 0;
+                },
+                kRunTimeoutMs));
+            run.killHard();
+        }
         e2e::ProgramRun run(programDir, resultsDir, tempDir, env);
         QVERIFY(run.started());
-        run.keys({
-            "waitfor Frm_Start",  "waitfocus Text1",  "type " + kNumber,
-            "tabto Text2",        "type " + kName,    "key Return",
-            "waitfor MessageBox", "key Return", // 是
-            "waitfor Frm_Index",  "tabto CboChoose",  "key Down",
-            "key Down",           "key Down",         "key Return",
-            "waitfor MessageBox", "key Return", // 随机组卷, 是
-            "waitfor Frm_mima",   "waitfocus Text1",  "type kaishi",
-            "key Return",         "waitfor Frm_Exam", "key Return", // 进入考试
-            "waitfor Frm_Basic",  "tabto OptA_1",     "key Space",  // question 1: B
-            "tabto CmdOver",      "key Space",        "waitfor Frm_Answer",
-            "tabto CmdEsc",       "key Space",        "waitfor Frm_Exam",
-            "tabto CmdEsc",       "key Space",  // 结束考试
-            "waitfor MessageBox", "key Alt+Y",  // 是 (否 is the default)
-            "waitfor 交卷",       "key Return", // the box that says the row is stored
-        });
+        run.keys(e2e::kLogin + e2e::kResumeSitting + e2e::kEnterQuestions + e2e::kEndExam);
         QVERIFY(run.ended(kRunTimeoutMs));
         QCOMPARE(run.exitCode(), 0);
 
-        const QStringList local = localRow(store::ResultsFile::pathFor(resultsDir, kNumber, kName));
-        QCOMPARE(local.size(), 11);
+        const auto local = localRow(store::ResultsFile::pathFor(resultsDir, kNumber, kName));
+        QVERIFY(local);
+        QCOMPARE(local->resumes, 1);
+        QCOMPARE(serverRows(*m_pg), QVector<server::ServerResult>{*local});
+        QVERIFY(server::ResultOutbox::filesIn(resultsDir).isEmpty());
         auto proctor =
             server::PgConnection::open(m_pg->connInfo(server::ServerSchema::kProctorRole));
         QVERIFY(proctor);
-        auto rows = (*proctor)->exec(QStringLiteral(
-            "SELECT student_no, student_name, single, multiple, true_false, fill_in, total, "
-            "paper, submitted, ip_address, sitting_id, host_name FROM orlivane.results"));
-        QVERIFY(rows);
-        QCOMPARE(rows->rows.size(), 1);
-        QCOMPARE(rows->rows[0].mid(0, 11), local);
-        QVERIFY(!rows->rows[0][11].isEmpty());
-        QVERIFY(server::ResultOutbox::filesIn(resultsDir).isEmpty());
 
         // The proctor heard of the login, the clock and the submission of this sitting.
         auto states = (*proctor)->exec(
             QStringLiteral("SELECT DISTINCT state FROM orlivane.progress WHERE student_no = $1 "
                            "AND (sitting_id IS NULL OR sitting_id = $2) ORDER BY state"),
-            {kNumber, local[10]});
+            {kNumber, local->sittingId});
         QVERIFY(states);
         QCOMPARE(states->rows, (QVector<QStringList>{{"answering"}, {"logged_in"}, {"submitted"}}));
     }

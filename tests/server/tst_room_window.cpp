@@ -46,9 +46,9 @@ SELECT md5('s' || i)::uuid, 'pc-' || i, (30000 + i)::text, '考生' || i, '第1�
        now() - CASE i % 4 WHEN 3 THEN interval '90 seconds' ELSE interval '0' END
 FROM generate_series(1, 200) AS i;
 INSERT INTO orlivane.results(sitting_id, student_no, student_name, single, multiple, true_false,
-                             fill_in, total, paper, submitted, ip_address, host_name)
+                             fill_in, total, paper, submitted, ip_address, host_name, resumes)
 SELECT md5('s' || i)::uuid, (30000 + i)::text, '考生' || i, 10, 10, 5, 5, 30, '第1套',
-       '2026/12/13 10:00:00', '10.0.0.' || i, 'pc-' || i
+       '2026/12/13 10:00:00', '10.0.0.' || i, 'pc-' || i, NULLIF(i % 3, 2)
 FROM generate_series(1, 200) AS i WHERE i % 4 = 2;
 )")));
     }
@@ -106,8 +106,20 @@ FROM generate_series(1, 200) AS i WHERE i % 4 = 2;
             QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 51); // header + the 50 rows on the server
         QVERIFY2(lines[0].startsWith(QStringLiteral("学号,姓名,总分")), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("30002,考生2,30,10,10,5,5,第1套")),
+        QVERIFY2(lines[0].startsWith(
+                     QStringLiteral("学号,姓名,总分,单选题,多选题,是非题,填空题,试卷号,提交时间,"
+                                    "IP地址,文件,续考次数")),
+                 qPrintable(lines[0]));
+        // 续考次数 as the server holds it; empty for a row sent without it (30002).
+        QVERIFY2(lines[1].startsWith(QStringLiteral(
+                     "30002,考生2,30,10,10,5,5,第1套,2026/12/13 10:00:00,10.0.0.2,pc-2,,")),
                  qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral(
+                     "30006,考生6,30,10,10,5,5,第1套,2026/12/13 10:00:00,10.0.0.6,pc-6,0,")),
+                 qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith(QStringLiteral(
+                     "30010,考生10,30,10,10,5,5,第1套,2026/12/13 10:00:00,10.0.0.10,pc-10,1,")),
+                 qPrintable(lines[3]));
     }
 };
 
