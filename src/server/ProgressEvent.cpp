@@ -20,6 +20,14 @@ QString ProgressEvent::stateKey(State state)
     return {};
 }
 
+ProgressEvent::State ProgressEvent::stateOfKey(const QString& key)
+{
+    for (State state : {State::Answering, State::Submitted})
+        if (key == stateKey(state))
+            return state;
+    return State::LoggedIn;
+}
+
 std::optional<ProgressEvent> ProgressEvent::of(const store::SharedState& s, bool submitted)
 {
     if (!s.paperConfig.LxKs || s.candidate.StudentNo.isEmpty())

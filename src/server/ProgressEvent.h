@@ -28,6 +28,8 @@ struct ProgressEvent
 
     // The state as the server's progress table writes it.
     static QString stateKey(State state);
+    // The state a key of the progress table names; any other key reads as LoggedIn.
+    static State stateOfKey(const QString& key);
 
     // Where the program's candidate stands now: none in practice mode or before a login. With
     // `submitted` the state is Submitted whatever the clock says.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "server/ProgressEvent.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -11,7 +12,8 @@ namespace server {
 class PgConnection;
 
 // One candidate of the room as the proctor sees it: the latest progress event of each PC and
-// candidate, and whether the server holds the sitting's result.
+// candidate, and how long ago it came. The event's state is Submitted when the server holds the
+// sitting's result.
 struct RoomEntry
 {
     enum class State { LoggedIn, Answering, Submitted, Silent };
@@ -19,15 +21,12 @@ struct RoomEntry
     // A PC heard from longer ago than this, and not submitted, is silent.
     static constexpr int kSilentAfterSeconds = 45;
 
-    QString hostName;
-    QString studentNo;
-    QString studentName;
-    QString paper;
-    int answered = 0;
-    int questionCount = 0;
-    int secondsLeft = 0;
-    State state = State::LoggedIn;
+    ProgressEvent event;
     int secondsSinceHeard = 0;
+
+    // The state shown: the event's, or Silent for a candidate not submitted whose PC has not
+    // been heard from for more than kSilentAfterSeconds.
+    State state() const;
 
     static QString label(State state); // 已登录, 答题中, 已交卷, 失去联系
     // "mm:ss" of the time left.

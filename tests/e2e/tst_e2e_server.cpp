@@ -53,17 +53,6 @@ std::optional<server::ServerResult> localRow(const QString& path)
     return r;
 }
 
-// A bank of the same-key questions whose texts all read `text`.
-QString buildBank(const QString& folder, const QString& text)
-{
-    QDir().mkpath(folder);
-    BankBuilder bank;
-    for (int type = 1; type <= 4; ++type)
-        for (int s = 1; s <= 6; ++s)
-            bank.question(type, s, BankBuilder::keyFor(type, s), text);
-    return bank.build(folder, kPassword);
-}
-
 // Every row of every table of a bank, by table, with the random-paper mark of each question
 // left out (it is the PC's own); `marks` gets those, by subject id.
 QMap<QString, QList<QStringList>> contentsOf(const QString& bank, QMap<QString, qint64>* marks)
@@ -190,8 +179,8 @@ private slots:
         const QString resultsDir = m_dir.filePath("pc-results");
         const QString tempDir = m_dir.filePath("pc-temp");
         QVERIFY(QDir().mkpath(tempDir));
-        const QString published = buildBank(teacherDir, QStringLiteral("新版题目"));
-        const QString local = buildBank(pcDir, QStringLiteral("旧版题目"));
+        const QString published = buildBank(teacherDir, QStringLiteral("新版题目"), 6);
+        const QString local = buildBank(pcDir, QStringLiteral("旧版题目"), 6);
         QMap<QString, qint64> pcMarks;
         {
             store::Connection db(local, kPassword);
@@ -242,7 +231,7 @@ private slots:
         QVERIFY(!QFile::exists(local + QStringLiteral(".new")));
 
         // A newer version waits on a server that is away.
-        buildBank(teacherDir, QStringLiteral("第三版题目"));
+        buildBank(teacherDir, QStringLiteral("第三版题目"), 6);
         QVERIFY(publish());
         const QByteArray before = server::BankUpdate::sha256Of(local);
         QVERIFY(m_pg->stop());

@@ -38,17 +38,6 @@ QMap<QString, QPair<QString, qint64>> questionsOf(const QString& bank)
     return all;
 }
 
-// A bank whose questions all read `text`.
-QString buildBank(const QString& folder, const QString& text)
-{
-    QDir().mkpath(folder);
-    BankBuilder bank;
-    for (int type = 1; type <= 4; ++type)
-        for (int s = 1; s <= 3; ++s)
-            bank.question(type, s, BankBuilder::keyFor(type, s), text);
-    return bank.build(folder);
-}
-
 } // namespace
 
 class TestBankPublish : public QObject

@@ -7,6 +7,7 @@
 #include "server/ProgressReporter.h"
 #include "server/ResultDelivery.h"
 #include "server/ResultOutbox.h"
+#include "server/RoomStatus.h"
 #include "server/ServerSchema.h"
 #include "store/AnswerJournal.h"
 #include "store/SharedState.h"
@@ -76,6 +77,33 @@ private slots:
         QVERIFY2(m_pg, qPrintable(why));
     }
     void cleanupTestCase() { m_pg.reset(); }
+
+    // The state a proctor is shown follows the latest event, unless the PC has gone quiet for
+    // longer than the limit before submitting.
+    void shownStateOfAnEntry_data()
+    {
+        using Event = server::ProgressEvent::State;
+        using Shown = server::RoomEntry::State;
+        QTest::addColumn<Event>("event");
+        QTest::addColumn<int>("secondsSinceHeard");
+        QTest::addColumn<Shown>("shown");
+        constexpr int limit = server::RoomEntry::kSilentAfterSeconds;
+        QTest::newRow("logged in") << Event::LoggedIn << 0 << Shown::LoggedIn;
+        QTest::newRow("answering at the limit") << Event::Answering << limit << Shown::Answering;
+        QTest::newRow("answering past it") << Event::Answering << limit + 1 << Shown::Silent;
+        QTest::newRow("logged in past it") << Event::LoggedIn << limit + 1 << Shown::Silent;
+        QTest::newRow("submitted long ago") << Event::Submitted << 3600 << Shown::Submitted;
+    }
+    void shownStateOfAnEntry()
+    {
+        QFETCH(server::ProgressEvent::State, event);
+        QFETCH(int, secondsSinceHeard);
+        QFETCH(server::RoomEntry::State, shown);
+        server::RoomEntry entry;
+        entry.event.state = event;
+        entry.secondsSinceHeard = secondsSinceHeard;
+        QCOMPARE(entry.state(), shown);
+    }
 
     void roomShowsEveryCandidateOnce()
     {

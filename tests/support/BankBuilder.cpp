@@ -5,6 +5,7 @@
 #include "store/BankSchema.h"
 #include "store/Connection.h"
 
+#include <QDir>
 #include <QFile>
 
 BankBuilder::BankBuilder() : paper(BankInit::defaultPaper())
@@ -74,4 +75,14 @@ QString BankBuilder::build(const QString& folder, const QString& password) const
                                 store::PasswordHash::Cost::Minimum);
     t.commit();
     return path;
+}
+
+QString buildBank(const QString& folder, const QString& text, int perType)
+{
+    QDir().mkpath(folder);
+    BankBuilder bank;
+    for (int type = 1; type <= 4; ++type)
+        for (int s = 1; s <= perType; ++s)
+            bank.question(type, s, BankBuilder::keyFor(type, s), text);
+    return bank.build(folder);
 }

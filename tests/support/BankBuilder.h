@@ -37,3 +37,8 @@ public:
     QString build(const QString& folder,
                   const QString& password = store::Settings::defaultDbPassword()) const;
 };
+
+// A bank of `perType` questions of each type (keys by BankBuilder::keyFor) whose texts all read
+// `text`, written into folder/vexa.mdb with the default password; the folder is made when
+// missing. Returns the bank's path.
+QString buildBank(const QString& folder, const QString& text, int perType = 3);

@@ -21,21 +21,23 @@ QString RoomTile::colourOf(server::RoomEntry::State state)
     return {};
 }
 
-void RoomTile::showEntry(const server::RoomEntry& e)
+void RoomTile::showEntry(const server::RoomEntry& entry)
 {
+    const server::ProgressEvent& e = entry.event;
+    const QString state = server::RoomEntry::label(entry.state());
     setText(QStringLiteral("%1 %2\n%3  %4/%5\n剩余 %6")
-                .arg(e.studentNo, e.studentName, server::RoomEntry::label(e.state))
+                .arg(e.studentNo, e.studentName, state)
                 .arg(e.answered)
                 .arg(e.questionCount)
-                .arg(e.timeLeftText()));
+                .arg(entry.timeLeftText()));
     setToolTip(QStringLiteral("考试机 %1，试卷 %2").arg(e.hostName, e.paper));
     setAccessibleName(QStringLiteral("%1 %2，%3，已答 %4 题，共 %5 题，剩余 %6，考试机 %7")
-                          .arg(e.studentNo, e.studentName, server::RoomEntry::label(e.state))
+                          .arg(e.studentNo, e.studentName, state)
                           .arg(e.answered)
                           .arg(e.questionCount)
-                          .arg(e.timeLeftText(), e.hostName));
+                          .arg(entry.timeLeftText(), e.hostName));
     setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #808080; "
                                  "text-align: left; padding: 2px; }"
                                  "QPushButton:focus { border: 3px solid #000000; }")
-                      .arg(colourOf(e.state)));
+                      .arg(colourOf(entry.state())));
 }

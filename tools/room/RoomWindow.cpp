@@ -78,7 +78,7 @@ void RoomWindow::onRoomRead(const QVector<server::RoomEntry>& room, const QStrin
         return; // the tiles keep the last room read
     int counts[4] = {0, 0, 0, 0};
     for (const server::RoomEntry& e : room)
-        ++counts[static_cast<int>(e.state)];
+        ++counts[static_cast<int>(e.state())];
     m_counts->setText(QStringLiteral("考生 %1 人　已登录 %2　答题中 %3　已交卷 %4　失去联系 %5")
                           .arg(room.size())
                           .arg(counts[0])
