@@ -238,8 +238,10 @@ private slots:
         const QString stored = f.rows()[position - 1].password;
         QVERIFY(!stored.isEmpty());
         QVERIFY(store::PasswordHash::verify(stored, works));
-        if (!works.isEmpty())
-            QVERIFY(!stored.contains(works));
+        // Stored as a hash, never as typed. (A short password may turn up inside a hash's
+        // random text by chance, so that is not what is checked.)
+        QVERIFY2(stored.startsWith(QLatin1String("$argon2")), qPrintable(stored));
+        QVERIFY(stored != works);
     }
 
     void aNullPasswordIsTheEmptyPassword()
