@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -212,6 +213,10 @@ void KeyboardFeed::perform(const QString& line)
         const qsizetype space = rest.indexOf(QLatin1Char(' '));
         const QString name = space < 0 ? rest : rest.left(space);
         replaceAccessibleText(accessibleTarget(name), space < 0 ? QString() : rest.mid(space + 1));
+    } else if (line.startsWith(QStringLiteral("say "))) {
+        const QByteArray said = line.mid(4).toUtf8() + '\n';
+        std::fwrite(said.constData(), 1, size_t(said.size()), stdout);
+        std::fflush(stdout);
     } else if (line.startsWith(QStringLiteral("key "))) {
         const QKeySequence sequence = QKeySequence::fromString(line.mid(4).trimmed());
         if (sequence.isEmpty())

@@ -28,6 +28,8 @@ namespace platform {
 //                control of that object name, or on the focused one, as a screen reader does it
 //   settext CONTROL TEXT    the whole text of an edit box replaced through its accessibility
 //                interface
+//   say TEXT     TEXT on a line of standard output once every line before it was carried out
+//                (and the keys they posted were handled), for a script that must know that
 // A wait or tabto that does not come true within kWaitLimitMs (or 64 Tab presses) is reported on
 // standard error and the rest of the input is dropped, so a script never types into the wrong
 // window. Unknown lines are ignored. End of input ends nothing: the program goes on as it stands.

@@ -78,12 +78,27 @@ public:
         m_process.waitForFinished(10000);
     }
     bool ended(int ms) { return m_process.waitForFinished(ms); }
+    // Waits until the program has written `line` on its standard output (a feed's "say").
+    bool said(const QString& line, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray wanted = line.toUtf8() + '\n';
+        while (!m_output.contains(wanted)) {
+            const qint64 left = ms - timer.elapsed();
+            if (left <= 0 || (!m_process.waitForReadyRead(int(left)) && !running()))
+                return false;
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
     qint64 processId() const { return m_process.processId(); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
 
 private:
     QProcess m_process;
+    QByteArray m_output; // standard output read so far
 };
 
 // Polls until done() holds or ms of wall time have passed. Each poll may open the encrypted

@@ -85,10 +85,9 @@ private slots:
         const auto editor = x.waitForWindow(run.processId(), kEditor);
         QVERIFY(editor);
         QVERIFY(x.activate(editor->id));
-        // The editing state, and the keyboard in the grid on question 1, 章节. The key feed has
-        // nothing to report back: its few lines are given time to be carried out.
-        run.keys({"tabto CmdModify", "key Space", "tabto MFGList"});
-        QTest::qWait(3000);
+        // The editing state, and the keyboard in the grid on question 1, 章节.
+        run.keys({"tabto CmdModify", "key Space", "tabto MFGList", "say in the grid"});
+        QVERIFY2(run.said(QStringLiteral("in the grid"), 60000), "the grid was not reached");
 
         // The other program replaces the bank while the editor shows the old questions.
         QProcess tool;
