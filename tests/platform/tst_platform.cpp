@@ -1,3 +1,4 @@
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/KeyboardFeed.h"
 #include "platform/NetworkAddress.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(platform::NetworkAdapter)
 
@@ -170,6 +172,48 @@ private slots:
         QCOMPARE(platform::twipsToPixels(1440, child), dpi);
         platform::scaleToScreen(&scaled, 0); // 0 fits the screen, never below 1
         QVERIFY(platform::layoutScale(child) >= 1.0);
+    }
+
+    // A box stands over the window it belongs to and takes its scale: the active window, or,
+    // while no window is active (between two boxes), the program's visible window.
+    void boxTakesTheScaleOfItsWindow_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active window") << true;
+        QTest::newRow("no window active") << false;
+    }
+    void boxTakesTheScaleOfItsWindow()
+    {
+        QFETCH(bool, active);
+        QWidget scaled;
+        platform::scaleToScreen(&scaled, 2.0);
+        scaled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scaled));
+        if (!active) {
+            // As when a box has just closed: the window that was active is gone.
+            QWidget passing;
+            passing.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&passing));
+            passing.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &passing);
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), active ? &scaled : nullptr);
+
+        QWidget* owner = nullptr;
+        double pointSize = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            owner = box->parentWidget();
+            pointSize = box->font().pointSizeF();
+            box->close();
+        });
+        platform::QtDialogs dialogs;
+        dialogs.message(QStringLiteral("考试正在进行"));
+        QCOMPARE(owner, &scaled);
+        QCOMPARE(pointSize, platform::scaledApplicationFont(&scaled).pointSizeF());
+        QCOMPARE(pointSize, 2 * QApplication::font().pointSizeF());
     }
 };
 
