@@ -12,6 +12,7 @@
 #include "store/AnswerJournal.h"
 #include "store/SharedState.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -109,6 +110,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString examPc = m_pg->connInfo(server::ServerSchema::kExamPcRole);
+        // 1002's clock runs from its paper to its report: its time left is 30:00 less that.
+        QElapsedTimer clockOfB;
+        qint64 secondsBeforeReport = 0;
         {
             server::ProgressReporter reporter(examPc);
             // 1001 has logged in; 1002 answers 3 of 5; 1003 answered 5 and submitted.
@@ -116,12 +120,14 @@ private slots:
             logIn(a, QStringLiteral("1001"), QStringLiteral("甲"));
             logIn(b, QStringLiteral("1002"), QStringLiteral("乙"));
             logIn(c, QStringLiteral("1003"), QStringLiteral("丙"));
+            clockOfB.start();
             b.journal = paperOf(dir.path(), b, 3, true);
             c.journal = paperOf(dir.path(), c, 5, true);
             QVERIFY(b.journal && c.journal);
             QVERIFY(!server::ProgressEvent::of(store::SharedState{})); // no one logged in
             for (const store::SharedState* s : {&a, &b, &c})
                 reporter.report(*server::ProgressEvent::of(*s));
+            secondsBeforeReport = clockOfB.elapsed() / 1000 + 1;
             reporter.report(*server::ProgressEvent::of(c, true));
             // Practice mode reports nothing.
             store::SharedState practice;
@@ -154,7 +160,11 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("1001\t甲\t已登录\t0/5\t30:00\t%1\t").arg(host));
         const QStringList answering = lines[1].split('\t');
         QCOMPARE(answering.mid(0, 4), (QStringList{"1002", "乙", "答题中", "3/5"}));
-        QVERIFY2(answering[4] == "30:00" || answering[4] == "29:59", qPrintable(answering[4]));
+        const QStringList left = answering[4].split(':');
+        const int secondsLeft = left.value(0).toInt() * 60 + left.value(1).toInt();
+        QVERIFY2(left.size() == 2 && secondsLeft <= 1800 &&
+                     secondsLeft >= 1800 - secondsBeforeReport,
+                 qPrintable(answering[4]));
         QCOMPARE(answering.mid(5), (QStringList{host, "第2套"}));
         QCOMPARE(lines[2].split('\t').mid(0, 4), (QStringList{"1003", "丙", "已交卷", "5/5"}));
         QCOMPARE(lines[3], QStringLiteral("1004\t丁\t失去联系\t2/5\t15:00\tpc-4\t第1套"));

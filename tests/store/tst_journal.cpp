@@ -492,7 +492,7 @@ private slots:
         };
         const QString passing = path("passing.journal");
         QProcess holder;
-        QVERIFY(holdFor(holder, passing, "0.5"));
+        QVERIFY(holdFor(holder, passing, "1"));
         const auto refused = store::SittingLock::take(passing);
         QVERIFY(!refused);
         QCOMPARE(refused.error().kind, base::Error::Kind::Busy);
