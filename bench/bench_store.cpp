@@ -1,4 +1,5 @@
 #include "BenchBank.h"
+#include "server/InstalledBank.h"
 #include "store/LoadConfiguration.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,26 @@ void BM_LoadConfiguration(benchmark::State& st)
     }
 }
 BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What a PC with a room server pays at start to know its bank is still the installed published
+// one: the whole contents read (after a random paper changed its marks), and the stamp alone
+// (the file untouched since).
+void BM_InstalledBankContents(benchmark::State& st)
+{
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            server::InstalledBank::contentsOf(BenchBank::bankPath(), BenchBank::password()));
+}
+BENCHMARK(BM_InstalledBankContents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_InstalledBankStamp(benchmark::State& st)
+{
+    server::InstalledBank note;
+    note.stamp = server::InstalledBank::stampOf(BenchBank::bankPath());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(note.stillHolds(BenchBank::bankPath(), BenchBank::password()));
+}
+BENCHMARK(BM_InstalledBankStamp)->Unit(benchmark::kMicrosecond);
 
 // The same end state by hand: open and key the file, note the data version, read the keys of
 // the accounts, read the key of every question in order counting the types on the way, read the

@@ -1,5 +1,6 @@
 #include "server/BankUpdate.h"
 
+#include "server/InstalledBank.h"
 #include "server/PgConnection.h"
 #include "store/Connection.h"
 #include "store/FolderSync.h"
@@ -19,17 +20,9 @@ namespace server::BankUpdate {
 
 namespace {
 
-const QString kPublishedSuffix = QStringLiteral(".published");
-
 QByteArray sha256OfBytes(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray installedSha(const QString& bankPath)
-{
-    QFile f(bankPath + kPublishedSuffix);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
 // Writes the bytes to a new file and syncs it; false when any step fails.
@@ -135,7 +128,10 @@ Outcome fromServer(const QString& bankPath, const QString& password, const QStri
         return outcome; // nothing published: the PC's own bank is the bank
     outcome.version = newest->rows[0][0].toInt();
     const QByteArray sha = newest->rows[0][1].toLatin1();
-    if (installedSha(bankPath) == sha || sha256Of(bankPath) == sha)
+    // The installed published bank, changed at most in its marks, or the very file published.
+    if (auto note = InstalledBank::read(bankPath);
+        (note && note->publishedSha == sha && note->stillHolds(bankPath, password)) ||
+        sha256Of(bankPath) == sha)
         return outcome;
 
     // A bank of many thousand questions takes a moment to come: it gets its own time.
@@ -155,22 +151,26 @@ Outcome fromServer(const QString& bankPath, const QString& password, const QStri
     const QString beside = bankPath + QStringLiteral(".new");
     if (!writeSynced(beside, bytes))
         return keep(QStringLiteral("无法写入“%1”").arg(QDir::toNativeSeparators(beside)));
+    InstalledBank note{sha, {}, {}};
     try {
         carryMarks(beside, bankPath, password);
+        note.contents = InstalledBank::contentsOf(beside, password);
+        note.stamp = InstalledBank::stampOf(beside); // a rename keeps size, time and inode
     } catch (const store::StoreError& e) {
         QFile::remove(beside);
         return keep(e.message());
     }
     const QString folder = QFileInfo(bankPath).absolutePath();
-    if (!writeSynced(bankPath + kPublishedSuffix + QStringLiteral(".new"), sha) ||
+    const QString notePath = InstalledBank::notePath(bankPath);
+    if (!note.writeTo(notePath + QStringLiteral(".new")) ||
         std::rename(QFile::encodeName(beside).constData(),
                     QFile::encodeName(bankPath).constData()) != 0) {
         QFile::remove(beside);
         return keep(QStringLiteral("无法替换“%1”").arg(QDir::toNativeSeparators(bankPath)));
     }
     // The note follows the bank: a crash between the two renames only fetches the bank again.
-    std::rename(QFile::encodeName(bankPath + kPublishedSuffix + QStringLiteral(".new")).constData(),
-                QFile::encodeName(bankPath + kPublishedSuffix).constData());
+    std::rename(QFile::encodeName(notePath + QStringLiteral(".new")).constData(),
+                QFile::encodeName(notePath).constData());
     store::syncFolder(folder);
     outcome.kind = Outcome::Kind::Replaced;
     outcome.message = QStringLiteral("题库已从考场服务器更新为第 %1 版。").arg(outcome.version);

@@ -14,7 +14,8 @@ class PgConnection;
 // server (with a version and its SHA-256), and every exam PC started with the server replaces its
 // own copy with the newest published one before the configuration is loaded. The random-paper
 // marks (Choosen) stay those of the PC. Which published version a PC installed is noted beside
-// its bank ("vexa.mdb.published": the SHA-256), so its own marks do not make it fetch again.
+// its bank (InstalledBank), so its own marks do not make it fetch again, while a bank changed on
+// the PC in any other way is replaced at the next start.
 namespace BankUpdate {
 
 // Stores the bank file as the newest published version; returns the version. The file must open

@@ -90,6 +90,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant column(int column) const;
+    // The column's bytes as the engine holds them (text as UTF-8), without a conversion; null
+    // for NULL.
+    QByteArray columnBytes(int column) const;
 
 private:
     Connection& m_connection;

@@ -6,6 +6,7 @@
 #include "ProgramRun.h"
 #include "RoomServer.h"
 #include "server/BankUpdate.h"
+#include "server/InstalledBank.h"
 #include "server/PgConnection.h"
 #include "server/ResultDelivery.h"
 #include "server/ResultOutbox.h"
@@ -225,9 +226,10 @@ private slots:
         QCOMPARE(installed, contentsOf(published, &publishedMarks));
         QCOMPARE(installedMarks, pcMarks);
         QVERIFY(publishedMarks != pcMarks);
-        QFile note(local + QStringLiteral(".published"));
-        QVERIFY(note.open(QIODevice::ReadOnly));
-        QCOMPARE(note.readAll().trimmed(), server::BankUpdate::sha256Of(published));
+        const auto note = server::InstalledBank::read(local);
+        QVERIFY(note);
+        QCOMPARE(note->publishedSha, server::BankUpdate::sha256Of(published));
+        QCOMPARE(note->contents, server::InstalledBank::contentsOf(local, kPassword));
         QVERIFY(!QFile::exists(local + QStringLiteral(".new")));
 
         // A newer version waits on a server that is away.

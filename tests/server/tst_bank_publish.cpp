@@ -115,6 +115,63 @@ private slots:
         QCOMPARE(startPc(local).kind, server::BankUpdate::Outcome::Kind::Unchanged);
         QCOMPARE(server::BankUpdate::sha256Of(local), installed);
 
+        // A random paper marks a third question: still no fetch, and the marks stay.
+        const QString third = now.keys().value(2);
+        {
+            store::Connection db(local, kPassword);
+            db.execute(QStringLiteral("UPDATE subjects SET Choosen = 1 WHERE subjectid = ?"),
+                       {third});
+        }
+        const QByteArray marked3 = server::BankUpdate::sha256Of(local);
+        QCOMPARE(startPc(local).kind, server::BankUpdate::Outcome::Kind::Unchanged);
+        QCOMPARE(server::BankUpdate::sha256Of(local), marked3);
+        QCOMPARE(startPc(local).kind, server::BankUpdate::Outcome::Kind::Unchanged);
+        marked << third;
+
+        // Anything else that changes the bank on the PC makes it differ from the published one:
+        // another program changing an answer key, or an older bank file copied over this one.
+        // The next start puts the published bank back, with the PC's marks.
+        const auto publishedBackWithMarks = [&] {
+            const auto back = startPc(local);
+            QCOMPARE(back.kind, server::BankUpdate::Outcome::Kind::Replaced);
+            QCOMPARE(back.version, 1);
+            const auto restored = questionsOf(local);
+            QCOMPARE(restored.keys(), questionsOf(published).keys());
+            for (auto it = restored.begin(); it != restored.end(); ++it) {
+                QCOMPARE(it->first, QStringLiteral("新题"));
+                QCOMPARE(it->second, marked.contains(it.key()) ? 1 : 0);
+            }
+            store::Connection db(local, kPassword);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(SubjectKey, '') FROM "
+                                              "(SELECT SubjectKey FROM subjects ORDER BY rowid)"))
+                         .toString(),
+                     store::Connection(published, kPassword)
+                         .scalar(QStringLiteral("SELECT group_concat(SubjectKey, '') FROM "
+                                                "(SELECT SubjectKey FROM subjects ORDER BY rowid)"))
+                         .toString());
+        };
+        {
+            store::Connection db(local, kPassword);
+            db.execute(QStringLiteral("UPDATE subjects SET SubjectKey = 'D' WHERE subjectid = ?"),
+                       {now.firstKey()});
+        }
+        publishedBackWithMarks();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(startPc(local).kind, server::BankUpdate::Outcome::Kind::Unchanged);
+        const QString older =
+            buildBank(m_dir.filePath(QStringLiteral("older")), QStringLiteral("新题"));
+        {
+            store::Connection db(older, kPassword);
+            db.execute(QStringLiteral("UPDATE subjects SET SubjectKey = 'D'"), {});
+        }
+        QFile::remove(local);
+        QVERIFY(QFile::copy(older, local));
+        marked.clear(); // the marks are the copied file's: none
+        publishedBackWithMarks();
+        if (QTest::currentTestFailed())
+            return;
+
         // A newer version is taken at the next start.
         buildBank(teacher, QStringLiteral("第二版"));
         QCOMPARE(runTool({"server", "publish", teacher, m_pg->connInfo()}), 0);
