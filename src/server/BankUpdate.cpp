@@ -2,39 +2,21 @@
 
 #include "server/InstalledBank.h"
 #include "server/PgConnection.h"
+#include "server/Sha256.h"
 #include "store/Connection.h"
 #include "store/FolderSync.h"
 #include "store/StoreError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
-#include <QSaveFile>
 #include <QVector>
 #include <cstdio>
-#include <unistd.h>
 
 namespace server::BankUpdate {
 
 namespace {
-
-QByteArray sha256OfBytes(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// Writes the bytes to a new file and syncs it; false when any step fails.
-bool writeSynced(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    return written;
-}
 
 // The random-paper marks of every question of a bank.
 QVector<QPair<QString, qint64>> marksOf(const QString& bankPath, const QString& password)
@@ -67,13 +49,7 @@ void carryMarks(const QString& newPath, const QString& oldPath, const QString& p
 
 QByteArray sha256Of(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return {};
-    return hash.result().toHex();
+    return Sha256::ofFile(path);
 }
 
 base::Result<int> publish(PgConnection& connection, const QString& bankPath,
@@ -99,7 +75,7 @@ base::Result<int> publish(PgConnection& connection, const QString& bankPath,
     auto inserted =
         connection.exec(QStringLiteral("INSERT INTO orlivane.bank(sha256, content) VALUES ($1, $2) "
                                        "RETURNING version"),
-                        {QString::fromLatin1(sha256OfBytes(content)), content}, deadline);
+                        {QString::fromLatin1(Sha256::of(content)), content}, deadline);
     if (!inserted)
         return base::fail(inserted.error());
     return inserted->rows.value(0).value(0).toInt();
@@ -145,11 +121,11 @@ Outcome fromServer(const QString& bankPath, const QString& password, const QStri
     // bytea comes as text in hex form: \x…
     const QString hex = content->rows[0][0];
     const QByteArray bytes = QByteArray::fromHex(hex.mid(2).toLatin1());
-    if (!hex.startsWith(QStringLiteral("\\x")) || sha256OfBytes(bytes) != sha)
+    if (!hex.startsWith(QStringLiteral("\\x")) || Sha256::of(bytes) != sha)
         return keep(QStringLiteral("收到的题库与发布时的校验和不符"));
 
     const QString beside = bankPath + QStringLiteral(".new");
-    if (!writeSynced(beside, bytes))
+    if (!store::writeSynced(beside, bytes))
         return keep(QStringLiteral("无法写入“%1”").arg(QDir::toNativeSeparators(beside)));
     InstalledBank note{sha, {}, {}};
     try {

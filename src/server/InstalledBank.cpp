@@ -1,13 +1,14 @@
 #include "server/InstalledBank.h"
 
+#include "server/Sha256.h"
 #include "store/Connection.h"
+#include "store/FolderSync.h"
 #include "store/StoreError.h"
 
 #include <QFile>
 #include <QList>
 #include <QStringList>
 #include <cstdio>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,50 +22,6 @@ const QByteArray kLayout = "orlivane-installed-bank 2";
 // The column that is the PC's own: left out of the contents.
 const QString kMarkTable = QStringLiteral("subjects");
 const QString kMarkColumn = QStringLiteral("Choosen");
-
-// SHA-256 through OpenSSL (Qt's own is several times slower on a bank of many thousand
-// questions), fed value by value: a value's length (or N for NULL) goes before it, so no two
-// sequences of values give the same bytes.
-class Sha256
-{
-public:
-    Sha256() : m_context(EVP_MD_CTX_new())
-    {
-        if (!m_context || EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) != 1)
-            throw store::StoreError(QStringLiteral("无法计算题库的校验值。"));
-    }
-    ~Sha256() { EVP_MD_CTX_free(m_context); }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
-
-    // A null line (a NULL value) is told from an empty one.
-    void addLine(const QByteArray& line)
-    {
-        char length[24];
-        const int n = line.isNull() ? std::snprintf(length, sizeof length, "N:")
-                                    : std::snprintf(length, sizeof length,
-                                                    "%lld:", static_cast<long long>(line.size()));
-        EVP_DigestUpdate(m_context, length, size_t(n));
-        EVP_DigestUpdate(m_context, line.constData(), size_t(line.size()));
-    }
-    QByteArray hex()
-    {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        if (EVP_DigestFinal_ex(m_context, digest, &size) != 1)
-            throw store::StoreError(QStringLiteral("无法计算题库的校验值。"));
-        return QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex();
-    }
-
-private:
-    EVP_MD_CTX* m_context;
-};
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 } // namespace
 
@@ -86,13 +43,8 @@ std::optional<InstalledBank> InstalledBank::read(const QString& bankPath)
 
 bool InstalledBank::writeTo(const QString& path) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text = kLayout + '\n' + publishedSha + '\n' + contents + '\n' + stamp + '\n';
-    const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    return written;
+    return store::writeSynced(path, kLayout + '\n' + publishedSha + '\n' + contents + '\n' + stamp +
+                                        '\n');
 }
 
 QByteArray InstalledBank::stampOf(const QString& path)
@@ -119,7 +71,7 @@ QByteArray InstalledBank::contentsOf(const QString& bankPath, const QString& pas
                                                "ORDER BY type, name"));
         while (st.step()) {
             for (int c = 0; c < 3; ++c)
-                hash.addLine(st.columnBytes(c));
+                hash.addValue(st.columnBytes(c));
             if (st.column(0).toString() == QStringLiteral("table") &&
                 !st.column(1).toString().startsWith(QStringLiteral("sqlite_")))
                 tables << st.column(1).toString();
@@ -131,16 +83,17 @@ QByteArray InstalledBank::contentsOf(const QString& bankPath, const QString& pas
             columns.removeAll(kMarkColumn);
         QStringList selected;
         for (const QString& column : columns)
-            selected << quoted(column);
-        hash.addLine("table " + table.toUtf8());
+            selected << store::quotedName(column);
+        hash.addValue("table " + table.toUtf8());
         if (selected.isEmpty())
             continue;
-        store::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                    .arg(selected.join(QLatin1Char(',')), quoted(table)));
+        store::Statement st(db,
+                            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                .arg(selected.join(QLatin1Char(',')), store::quotedName(table)));
         const int count = int(selected.size());
         while (st.step())
             for (int c = 0; c < count; ++c)
-                hash.addLine(st.columnBytes(c));
+                hash.addValue(st.columnBytes(c));
     }
     return hash.hex();
 }

@@ -56,6 +56,13 @@ base::Error::Kind errorKindFor(int engineCode)
     }
 }
 
+QString quotedName(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 namespace {
 
 // Keys the connection and proves the key with a read; the engine's result of the read.
@@ -193,10 +200,8 @@ bool Connection::tableExists(const QString& table)
 QStringList Connection::columnNames(const QString& table)
 {
     QStringList names;
-    // Pragmas take no parameters: the name is quoted with its double quotes doubled.
-    QString quoted = table;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    Statement st(*this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+    // Pragmas take no parameters: the name goes in quoted.
+    Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table)));
     while (st.step())
         names << st.column(1).toString();
     return names;

@@ -19,6 +19,9 @@ class Statement;
 // value too big for the engine → BadInput.
 base::Error::Kind errorKindFor(int engineCode);
 
+// A table or column name as SQL takes it: in double quotes, its own double quotes doubled.
+QString quotedName(const QString& name);
+
 // An open SQLCipher database file, keyed with the database password.
 class Connection
 {

@@ -17,4 +17,14 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+bool writeSynced(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    return written;
+}
+
 } // namespace store

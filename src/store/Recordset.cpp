@@ -54,13 +54,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString textOfKey(const QVariant& key)
 {
     return key.isNull() ? QString() : key.toString();
@@ -115,7 +108,7 @@ void Recordset::load()
             QRegularExpression::CaseInsensitiveOption |
                 QRegularExpression::DotMatchesEverythingOption);
         QString sql = m_sql;
-        sql.replace(selectList, QStringLiteral("SELECT %1 FROM ").arg(quoted(m_keyColumn)));
+        sql.replace(selectList, QStringLiteral("SELECT %1 FROM ").arg(quotedName(m_keyColumn)));
         Statement st(*m_connection, sql);
         while (st.step())
             keys.append(st.column(0));
@@ -175,7 +168,7 @@ QString Recordset::quotedColumns() const
 {
     QStringList names;
     for (const QString& c : m_columns)
-        names << quoted(c);
+        names << quotedName(c);
     return names.join(QLatin1Char(','));
 }
 
@@ -225,7 +218,7 @@ void Recordset::readRows(const QVector<QVariant>& keys) const
     }
     Statement& st = m_connection->cached(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-            .arg(quotedColumns(), quoted(m_table), quoted(m_keyColumn), condition));
+            .arg(quotedColumns(), quotedName(m_table), quotedName(m_keyColumn), condition));
     // Every mark is bound, so that none keeps a key of an earlier read.
     const int marks = keys.size() == 1 ? 1 : kBlock;
     for (int i = 0; i < marks; ++i)
@@ -478,7 +471,7 @@ void Recordset::write()
     QVector<QVariant> values;
     QStringList names;
     for (int o : ordinals) {
-        names << quoted(m_columns[o]);
+        names << quotedName(m_columns[o]);
         values << m_pending.value(o);
     }
     if (m_adding) {
@@ -486,14 +479,15 @@ void Recordset::write()
         for (int i = 1; i <= names.size(); ++i)
             marks << QStringLiteral("?%1").arg(i);
         const QString sql =
-            names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-                            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                  .arg(quoted(m_table), names.join(','), marks.join(','));
+            names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_table))
+                : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                      .arg(quotedName(m_table), names.join(','), marks.join(','));
         m_connection->execute(sql, values);
         // The stored row is read back at once, so that defaults show as the file holds them and
         // the new record's key is the one the file gave it.
         Statement st(*m_connection, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1")
-                                        .arg(quotedColumns(), quoted(m_table)));
+                                        .arg(quotedColumns(), quotedName(m_table)));
         st.bind(1, qint64(sqlite3_last_insert_rowid(m_connection->handle())));
         Row row(fieldCount());
         if (st.step())
@@ -515,10 +509,10 @@ void Recordset::write()
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
             sets << QStringLiteral("%1=?%2").arg(names[i]).arg(i + 1);
-        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(m_table), sets.join(','));
+        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quotedName(m_table), sets.join(','));
         if (m_keyOrdinal >= 0) {
             values << m_keys[m_pos];
-            sql += QStringLiteral(" WHERE %1=?%2").arg(quoted(m_keyColumn)).arg(values.size());
+            sql += QStringLiteral(" WHERE %1=?%2").arg(quotedName(m_keyColumn)).arg(values.size());
         }
         const int changed = m_connection->execute(sql, values);
         if (changed != 1)
@@ -560,10 +554,10 @@ void Recordset::deleteCurrent()
     }
     m_pending.clear();
     guardedWrite([this] {
-        QString sql = QStringLiteral("DELETE FROM %1").arg(quoted(m_table));
+        QString sql = QStringLiteral("DELETE FROM %1").arg(quotedName(m_table));
         QVector<QVariant> values;
         if (m_keyOrdinal >= 0) {
-            sql += QStringLiteral(" WHERE %1=?1").arg(quoted(m_keyColumn));
+            sql += QStringLiteral(" WHERE %1=?1").arg(quotedName(m_keyColumn));
             values << m_keys[m_pos];
         }
         const int changed = m_connection->execute(sql, values);
@@ -607,15 +601,15 @@ int Recordset::assignAll(int ordinal, const QVariant& value)
                        m_uniform.rollbacks == m_connection->rollbacks();
     int changed = 0;
     guardedWrite([&] {
-        const QString column = quoted(m_columns[ordinal]);
+        const QString column = quotedName(m_columns[ordinal]);
         if (!known) {
             changed = m_connection->execute(QStringLiteral("UPDATE %1 SET %2=?1 WHERE %2 IS NOT ?1")
-                                                .arg(quoted(m_table), column),
+                                                .arg(quotedName(m_table), column),
                                             {v});
             return;
         }
         const QString sql = QStringLiteral("UPDATE %1 SET %2=?1 WHERE %3=?2 AND %2 IS NOT ?1")
-                                .arg(quoted(m_table), column, quoted(m_keyColumn));
+                                .arg(quotedName(m_table), column, quotedName(m_keyColumn));
         for (const QVariant& key : std::as_const(m_uniform.others))
             changed += m_connection->execute(sql, {v, key});
     });
