@@ -18,12 +18,14 @@ namespace server::BankUpdate {
 
 namespace {
 
-// The random-paper marks of every question of a bank.
+// The random-paper marks a bank holds: the questions whose mark is set, with it (a bank of many
+// thousand questions has drawn few of them).
 QVector<QPair<QString, qint64>> marksOf(const QString& bankPath, const QString& password)
 {
     QVector<QPair<QString, qint64>> marks;
     store::Connection db(bankPath, password);
-    store::Statement st(db, QStringLiteral("SELECT subjectid, Choosen FROM subjects"));
+    store::Statement st(
+        db, QStringLiteral("SELECT subjectid, Choosen FROM subjects WHERE Choosen <> 0"));
     while (st.step())
         marks.append({st.column(0).toString(), st.column(1).toLongLong()});
     return marks;
