@@ -8,3 +8,10 @@ QString ToolIo::databasePassword() const
     return environment.contains(variable) ? environment.value(variable)
                                           : store::Settings::defaultDbPassword();
 }
+
+QString ToolIo::resultsDir(const QString& given) const
+{
+    return given.isEmpty() ? environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
+                                               store::Settings::defaultResultsDir())
+                           : given;
+}

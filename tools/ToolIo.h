@@ -18,4 +18,7 @@ struct ToolIo
     bool showProgress = false;
 
     QString databasePassword() const;
+    // The results folder: `given` (--results-dir), else ORLIVANE_RESULTS_DIR, else the exam
+    // program's default.
+    QString resultsDir(const QString& given) const;
 };

@@ -85,10 +85,7 @@ int JournalsCommand::run(const QStringList& arguments, const ToolIo& io) const
         throw UsageProblem{QStringLiteral("results journals 不接受参数“%1”。").arg(rest[0])};
     if (parser.isSet(complete) && parser.isSet(setAside))
         throw UsageProblem{QStringLiteral("--complete 和 --set-aside 不能同时使用。")};
-    QString dir = parser.value(resultsDir);
-    if (dir.isEmpty())
-        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
-                                   store::Settings::defaultResultsDir());
+    const QString dir = io.resultsDir(parser.value(resultsDir));
     // No server set: the rows stay in the results files only, as without a room server.
     const QString connInfo =
         server::ConnInfo::fromSetting(parser.value(serverOption), io.environment);

@@ -45,10 +45,7 @@ int PushCommand::run(const QStringList& arguments, const ToolIo& io) const
         throw UsageProblem{QStringLiteral("results push 不接受参数“%1”。").arg(rest[0])};
     const QString connInfo =
         ServerSetting::resolve(parser.value(serverOption), io, QStringLiteral("results push"));
-    QString dir = parser.value(resultsDir);
-    if (dir.isEmpty())
-        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
-                                   store::Settings::defaultResultsDir());
+    const QString dir = io.resultsDir(parser.value(resultsDir));
     const auto report = server::ResultDelivery::drain(dir, io.databasePassword(), connInfo,
                                                       QDeadlineTimer(kConnectTimeoutMs));
     for (const QString& problem : report.problems)

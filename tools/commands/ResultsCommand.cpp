@@ -82,10 +82,7 @@ int ResultsCommand::run(const QStringList& arguments, const ToolIo& io) const
     if (parser.isSet(serverOption))
         return collectFromServer(parser.value(serverOption), output,
                                  parser.isSet(bankDir) ? parser.value(bankDir) : QString(), io);
-    QString dir = parser.value(resultsDir);
-    if (dir.isEmpty())
-        dir = io.environment.value(QStringLiteral("ORLIVANE_RESULTS_DIR"),
-                                   store::Settings::defaultResultsDir());
+    const QString dir = io.resultsDir(parser.value(resultsDir));
     const auto collected = ResultsCollect::collect(dir, io.databasePassword());
     if (collected.files == 0) {
         io.err
