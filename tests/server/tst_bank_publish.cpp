@@ -1,6 +1,7 @@
 // The bank from one place: published by the tool, taken by a PC at start (its own random-paper
 // marks kept), never taken when broken, and the local bank used when the server is away.
 #include "BankBuilder.h"
+#include "BankToolRun.h"
 #include "RoomServer.h"
 #include "server/BankUpdate.h"
 #include "server/PgConnection.h"
@@ -9,23 +10,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString kPassword = QStringLiteral("718264");
-
-int runTool(const QStringList& arguments, QString* err = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLIVANE_BANK_TOOL), arguments);
-    p.waitForFinished(60000);
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
-}
 
 // Subject id → content and mark of every question of a bank.
 QMap<QString, QPair<QString, qint64>> questionsOf(const QString& bank)
@@ -71,9 +61,9 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
-        QString err;
-        QVERIFY(runTool({"server", "publish", folder, m_pg->connInfo()}, &err) != 0);
-        QVERIFY2(!err.isEmpty(), "no reason given");
+        const ToolRun refused = runBankTool({"server", "publish", folder, m_pg->connInfo()});
+        QVERIFY(refused.status != 0);
+        QVERIFY2(!refused.err.isEmpty(), "no reason given");
         QString out;
         QVERIFY(m_pg->psql(QStringLiteral("SELECT count(*) FROM orlivane.bank"), &out));
         QCOMPARE(out.split('\n', Qt::SkipEmptyParts).value(2).trimmed(), QStringLiteral("0"));
@@ -97,7 +87,7 @@ private slots:
                 db.execute(QStringLiteral("UPDATE subjects SET Choosen = 1 WHERE subjectid = ?"),
                            {id});
         }
-        QCOMPARE(runTool({"server", "publish", teacher, m_pg->connInfo()}), 0);
+        QCOMPARE(runBankTool({"server", "publish", teacher, m_pg->connInfo()}).status, 0);
 
         auto outcome = startPc(local);
         QCOMPARE(outcome.kind, server::BankUpdate::Outcome::Kind::Replaced);
@@ -174,7 +164,7 @@ private slots:
 
         // A newer version is taken at the next start.
         buildBank(teacher, QStringLiteral("第二版"));
-        QCOMPARE(runTool({"server", "publish", teacher, m_pg->connInfo()}), 0);
+        QCOMPARE(runBankTool({"server", "publish", teacher, m_pg->connInfo()}).status, 0);
         outcome = startPc(local);
         QCOMPARE(outcome.kind, server::BankUpdate::Outcome::Kind::Replaced);
         QCOMPARE(outcome.version, 2);
@@ -189,7 +179,7 @@ private slots:
         const QString pc = m_dir.filePath(QStringLiteral("pc3"));
         buildBank(teacher, QStringLiteral("第三版"));
         const QString local = buildBank(pc, QStringLiteral("本机"));
-        QCOMPARE(runTool({"server", "publish", teacher, m_pg->connInfo()}), 0);
+        QCOMPARE(runBankTool({"server", "publish", teacher, m_pg->connInfo()}).status, 0);
         QVERIFY(m_pg->psql(QStringLiteral(
             "UPDATE orlivane.bank SET content = overlay(content placing '\\x00'::bytea from 100) "
             "WHERE version = (SELECT max(version) FROM orlivane.bank)")));

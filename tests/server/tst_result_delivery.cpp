@@ -1,5 +1,6 @@
 // Every sitting's row reaches the room server exactly once: 200 PCs at once, the server stopped
 // in the middle and started again, a PC killed between its local write and the acknowledgement.
+#include "BankToolRun.h"
 #include "RoomServer.h"
 #include "SimulatedPc.h"
 #include "server/ConnInfo.h"
@@ -163,30 +164,6 @@ QString recordedSittingId(const SimulatedPc& pc)
     return db.scalar(QStringLiteral("SELECT group_concat(考试编号) FROM 考试记录")).toString();
 }
 
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// Runs orlivane-bank with no room server in its environment (only what its arguments give).
-ToolRun runTool(const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(server::ConnInfo::kEnvironmentName);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(ORLIVANE_BANK_TOOL), arguments);
-    ToolRun run;
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = tool.exitCode();
-    run.out = QString::fromUtf8(tool.readAllStandardOutput());
-    run.err = QString::fromUtf8(tool.readAllStandardError());
-    return run;
-}
-
 } // namespace
 
 class TestResultDelivery : public QObject
@@ -272,15 +249,11 @@ private slots:
         QCOMPARE(server::ResultOutbox::filesIn(expected.settings.resultsDir).size(), 1);
 
         for (const char* sent : {"已发送 1 条", "已发送 0 条"}) {
-            QProcess push;
-            push.start(QStringLiteral(ORLIVANE_BANK_TOOL),
-                       {QStringLiteral("results"), QStringLiteral("push"),
-                        QStringLiteral("--results-dir"), expected.settings.resultsDir,
-                        QStringLiteral("--server"), m_examPc});
-            QVERIFY(push.waitForFinished(30000));
-            const QString out = QString::fromUtf8(push.readAllStandardOutput());
-            QVERIFY2(push.exitCode() == 0, qPrintable(push.readAllStandardError()));
-            QVERIFY2(out.contains(QString::fromUtf8(sent)), qPrintable(out));
+            const ToolRun push = runBankTool(
+                {QStringLiteral("results"), QStringLiteral("push"), QStringLiteral("--results-dir"),
+                 expected.settings.resultsDir, QStringLiteral("--server"), m_examPc});
+            QVERIFY2(push.status == 0, qPrintable(push.err));
+            QVERIFY2(push.out.contains(QString::fromUtf8(sent)), qPrintable(push.out));
         }
         const ServerRows rows = rowsOn(*m_pg);
         QCOMPARE(rows.total, 1);
@@ -316,7 +289,7 @@ private slots:
             arguments << QStringLiteral("--server") << m_examPc;
         if (!serverUp)
             QVERIFY(m_pg->stop());
-        const ToolRun run = runTool(arguments);
+        const ToolRun run = runBankTool(arguments);
         if (!serverUp)
             QVERIFY(m_pg->startAgain());
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
@@ -333,9 +306,9 @@ private slots:
             QCOMPARE(rowsOn(*m_pg).total, 0);
             QCOMPARE(server::ResultOutbox::filesIn(dir).size(), 1);
             for (const char* sent : {"已发送 1 条", "已发送 0 条"}) {
-                const ToolRun push = runTool({QStringLiteral("results"), QStringLiteral("push"),
-                                              QStringLiteral("--results-dir"), dir,
-                                              QStringLiteral("--server"), m_examPc});
+                const ToolRun push = runBankTool({QStringLiteral("results"), QStringLiteral("push"),
+                                                  QStringLiteral("--results-dir"), dir,
+                                                  QStringLiteral("--server"), m_examPc});
                 QVERIFY2(push.status == 0, qPrintable(push.err));
                 QVERIFY2(push.out.contains(QString::fromUtf8(sent)), qPrintable(push.out));
             }
@@ -372,20 +345,20 @@ private slots:
         leaveFirstLayoutJournal(b);
         QVERIFY(m_pg->stop());
         auto restart = qScopeGuard([&] { (void)m_pg->startAgain(); });
-        const ToolRun first = runTool(complete);
+        const ToolRun first = runBankTool(complete);
         QVERIFY2(first.status == 0, qPrintable(first.out + first.err));
         QCOMPARE(first.out.count(QStringLiteral("成绩留在发送队列中")), 2);
         // A's journal again, as a kill before its removal leaves it.
         leaveFirstLayoutJournal(a);
-        const ToolRun again = runTool(complete);
+        const ToolRun again = runBankTool(complete);
         QVERIFY2(again.status == 0, qPrintable(again.out + again.err));
         restart.dismiss();
         QVERIFY(m_pg->startAgain());
 
         QCOMPARE(server::ResultOutbox::filesIn(dir).size(), 2);
-        const ToolRun push =
-            runTool({QStringLiteral("results"), QStringLiteral("push"),
-                     QStringLiteral("--results-dir"), dir, QStringLiteral("--server"), m_examPc});
+        const ToolRun push = runBankTool({QStringLiteral("results"), QStringLiteral("push"),
+                                          QStringLiteral("--results-dir"), dir,
+                                          QStringLiteral("--server"), m_examPc});
         QVERIFY2(push.status == 0, qPrintable(push.out + push.err));
         QVERIFY2(push.out.contains(QStringLiteral("已发送 2 条")), qPrintable(push.out));
         const QVector<server::ServerResult> rows = serverRows(*m_pg);

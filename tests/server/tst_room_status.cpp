@@ -1,6 +1,7 @@
 // Live progress and the proctor's text view on a real PostgreSQL: events from the worker
 // thread, the room read back one line per candidate, and a server that never answers holding
 // nobody.
+#include "BankToolRun.h"
 #include "RoomServer.h"
 #include "SimulatedPc.h"
 #include "server/PgConnection.h"
@@ -13,7 +14,6 @@
 #include "store/SharedState.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,12 +54,9 @@ std::unique_ptr<store::AnswerJournal> paperOf(const QString& dir, const store::S
 
 QStringList roomLines(const QString& connInfo, int* status)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(ORLIVANE_BANK_TOOL),
-               {QStringLiteral("room"), QStringLiteral("status"), connInfo});
-    tool.waitForFinished(60000);
-    *status = tool.exitCode();
-    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const ToolRun run = runBankTool({QStringLiteral("room"), QStringLiteral("status"), connInfo});
+    *status = run.status;
+    return run.out.split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -1,32 +1,15 @@
 // The room's schema and roles on a real PostgreSQL: created and upgraded by the tool, a re-run
 // changes nothing, and the exam-PC role can only add rows.
+#include "BankToolRun.h"
 #include "PostgresServer.h"
 #include "server/PgConnection.h"
 #include "server/ServerSchema.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLIVANE_BANK_TOOL), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 std::unique_ptr<server::PgConnection> connectAs(const PostgresServer& pg, const QString& role)
 {
@@ -74,7 +57,8 @@ private slots:
         QFETCH(QString, connInfo);
         QFETCH(int, status);
         QFETCH(QString, message);
-        const ToolRun run = runTool({QStringLiteral("server"), QStringLiteral("init"), connInfo});
+        const ToolRun run =
+            runBankTool({QStringLiteral("server"), QStringLiteral("init"), connInfo});
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("secret")), qPrintable(run.err));
@@ -85,7 +69,8 @@ private slots:
     {
         QString out;
         QVERIFY(m_pg->psql(QStringLiteral("SELECT to_regnamespace('orlivane') IS NULL"), &out));
-        ToolRun run = runTool({QStringLiteral("server"), QStringLiteral("init"), m_pg->connInfo()});
+        ToolRun run =
+            runBankTool({QStringLiteral("server"), QStringLiteral("init"), m_pg->connInfo()});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("从第 0 版升级到第 %1 版")
                                       .arg(server::ServerSchema::latestVersion())),
@@ -100,15 +85,12 @@ private slots:
         QVERIFY(before);
 
         // From the environment this time.
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert(QStringLiteral("ORLIVANE_SERVER"), m_pg->connInfo());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORLIVANE_BANK_TOOL),
-                {QStringLiteral("server"), QStringLiteral("init")});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("没有改动")));
+        const ToolRun fromEnvironment =
+            runBankTool({QStringLiteral("server"), QStringLiteral("init")}, env);
+        QCOMPARE(fromEnvironment.status, 0);
+        QVERIFY(fromEnvironment.out.contains(QStringLiteral("没有改动")));
         auto after = admin->exec(versions);
         QVERIFY(after);
         QCOMPARE(after->rows, before->rows);
